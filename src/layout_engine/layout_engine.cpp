@@ -1,0 +1,1 @@
+#include "layout_engine/layout_engine.h"
