@@ -39,7 +39,7 @@ using FrameReadBack = std::map<WindowID, std::optional<Rect>>;
 // Everything runs on one thread; `apply` returns at once and calls its
 // completion later, once the windows have settled.
 class WindowBackend {
-public:
+  public:
     virtual ~WindowBackend() = default;
 
     virtual std::optional<DisplaySnapshot> targetDisplay() = 0;

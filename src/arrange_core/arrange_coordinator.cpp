@@ -1,0 +1,164 @@
+#include "arrange_core/arrange_coordinator.h"
+
+#include <utility>
+
+#include "arrange_core/primary_window.h"
+#include "layout_engine/invariant.h"
+
+namespace tilvar {
+
+namespace {
+
+// A read-back frame further off than this in any component is a mismatch.
+constexpr double kMismatch = 2.0;
+
+std::map<WindowID, Rect> presentFrames(const FrameReadBack& readBack) {
+    std::map<WindowID, Rect> frames;
+    for (const auto& [id, frame] : readBack)
+        if (frame) frames.emplace(id, *frame);
+    return frames;
+}
+
+const Rect* readBackFrame(const FrameReadBack& readBack, WindowID id) {
+    const auto found = readBack.find(id);
+    return found == readBack.end() || !found->second ? nullptr : &*found->second;
+}
+
+}  // namespace
+
+struct ArrangeCoordinator::Arrangement {
+    DisplaySnapshot display;
+    std::vector<WindowInfo> reported;  // primary marked, without learned sizes
+    std::vector<WindowInfo> windows;   // what the first plan was made from
+    LayoutPlan plan;
+    std::map<WindowID, Rect> before;
+    std::function<void(Outcome)> completion;
+};
+
+ArrangeCoordinator::ArrangeCoordinator(std::shared_ptr<WindowBackend> backend,
+                                       LayoutPreferences preferences,
+                                       PreferredLayouts preferredLayouts, NowFunction now)
+    : preferences_(std::move(preferences)),
+      preferredLayouts_(std::move(preferredLayouts)),
+      backend_(std::move(backend)),
+      now_(std::move(now)) {
+    TILVAR_INVARIANT(backend_ != nullptr, "the coordinator needs a backend");
+    TILVAR_INVARIANT(static_cast<bool>(now_), "the coordinator needs a clock");
+}
+
+ArrangeCoordinator::~ArrangeCoordinator() = default;
+
+void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedID,
+                                 std::optional<WindowID> primaryID,
+                                 std::optional<DisplaySnapshot> display,
+                                 std::function<void(Outcome)> completion) {
+    auto finish = [this, &completion](Outcome outcome) {
+        isBusy_ = false;
+        if (completion) completion(std::move(outcome));
+    };
+    if (isBusy_) {
+        if (completion) completion(Busy{});
+        return;
+    }
+    isBusy_ = true;
+    if (!display) display = backend_->targetDisplay();
+    if (!display) return finish(NoDisplay{});
+
+    const WindowSnapshot snapshot = backend_->snapshot(*display, focusedID);
+    const auto primary = resolvePrimary(snapshot, focusedID, primaryID, preferredPrimaryApps_,
+                                        preferences_.windowLimit());
+    auto arrangement = std::make_shared<Arrangement>();
+    arrangement->display = *display;
+    arrangement->reported = markPrimary(snapshot.windows, primary);
+    arrangement->windows = withLearnedSizes(arrangement->reported);
+    const std::vector<WindowInfo>& windows = arrangement->windows;
+    if (windows.empty()) return finish(NothingToArrange{display->name});
+
+    const Resolution resolution = resolve(action, *display, windows);
+    if (!resolution.continuing) ++sequence_;
+    auto plan = engine_.plan(LayoutContext{display->visibleFrame, windows, preferences_},
+                             resolution.layout, resolution.rotation);
+    if (!plan) return finish(NothingToArrange{display->name});
+    arrangement->plan = std::move(*plan);
+
+    recordUndo(windows, arrangement->plan, resolution);
+    // Stays remembered even if applying fails: it was the user's choice.
+    if (resolution.userChoseLayout) preferredLayouts_[resolution.key] = arrangement->plan.layout;
+    for (const WindowInfo& w : windows)
+        arrangement->before.emplace(w.id, w.frame);
+    arrangement->completion = std::move(completion);
+
+    const FrameTargets targets = arrangement->plan.frames;
+    requestApply(targets, [this, arrangement](FrameReadBack readBack) {
+        afterFirstApply(arrangement, std::move(readBack));
+    });
+}
+
+void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangement,
+                                         FrameReadBack readBack) {
+    const LayoutPlan& first = arrangement->plan;
+    if (!learned_.learn(readBack, first.frames, arrangement->before))
+        return finishArrangement(*arrangement, first, readBack);
+
+    // Corrective pass: re-plan from where the windows actually are, with what
+    // was just learned, keeping the layout. The primary is not pinned again.
+    std::vector<WindowInfo> settled;
+    for (WindowInfo w : arrangement->reported) {
+        if (first.frames.count(w.id)) {
+            const Rect* frame = readBackFrame(readBack, w.id);
+            if (!frame) continue;
+            w.frame = *frame;
+        }
+        w.isFocused = false;
+        settled.push_back(std::move(w));
+    }
+    auto second = engine_.plan(LayoutContext{arrangement->display.visibleFrame,
+                                             withLearnedSizes(std::move(settled)), preferences_},
+                               first.layout, 0);
+    if (!second || second->frames == first.frames)
+        return finishArrangement(*arrangement, first, readBack);
+
+    auto corrected = std::make_shared<LayoutPlan>(std::move(*second));
+    const auto firstFrames = presentFrames(readBack);
+    requestApply(corrected->frames,
+                 [this, arrangement, corrected, firstFrames](FrameReadBack secondReadBack) {
+                     learned_.learn(secondReadBack, corrected->frames, firstFrames);
+                     finishArrangement(*arrangement, *corrected, secondReadBack);
+                 });
+}
+
+void ArrangeCoordinator::finishArrangement(const Arrangement& arrangement, const LayoutPlan& plan,
+                                           const FrameReadBack& readBack) {
+    std::set<WindowID> placed;
+    std::vector<WindowID> mismatched;  // ascending: frames is an ordered map
+    for (const auto& [id, target] : plan.frames) {
+        const Rect* frame = readBackFrame(readBack, id);
+        if (!frame) continue;
+        placed.insert(id);
+        if (!frame->isApproximately(target, kMismatch)) mismatched.push_back(id);
+    }
+    last_ = LastArrangement{arrangement.display.id, placed, plan.layout, now_()};
+    Report report{arrangement.display.name,        plan.layout,
+                  static_cast<int>(placed.size()), static_cast<int>(plan.unplaced.size()),
+                  std::move(mismatched),           plan.isFeasible};
+    isBusy_ = false;
+    // Last: the caller may start the next command, or destroy us, from here.
+    if (arrangement.completion) arrangement.completion(Arranged{std::move(report)});
+}
+
+void ArrangeCoordinator::requestApply(const FrameTargets& targets,
+                                      std::function<void(FrameReadBack)> then) {
+    std::weak_ptr<bool> alive = alive_;
+    auto answered = std::make_shared<bool>(false);
+    // Held locally: a synchronous completion may destroy this coordinator,
+    // and with it the last owner of the backend, while apply still runs.
+    const std::shared_ptr<WindowBackend> backend = backend_;
+    backend->apply(targets, [alive, answered, then = std::move(then)](FrameReadBack readBack) {
+        TILVAR_INVARIANT(!*answered, "a backend completed one apply twice");
+        *answered = true;
+        if (alive.expired()) return;
+        then(std::move(readBack));
+    });
+}
+
+}  // namespace tilvar
