@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geometry/geometry.h"
 #include "layout_engine/layout_types.h"
+#include "layout_engine/window_action.h"
 
 namespace tilvar {
 
@@ -30,6 +32,7 @@ nlohmann::json toJson(const WindowInfo& window);
 nlohmann::json toJson(const LayoutPreferences& preferences);
 // {"layout", "candidates", "frames": {"<id>": Rect}, "unplaced", "isFeasible"}
 nlohmann::json toJson(const LayoutPlan& plan);
+nlohmann::json toJson(WindowAction action);
 
 Decoded<Rect> decodeRect(const nlohmann::json& json);
 Decoded<Size> decodeSize(const nlohmann::json& json);
@@ -43,5 +46,25 @@ Decoded<LayoutPreferences> decodeLayoutPreferences(const nlohmann::json& json);
 // Any subset of the eleven keys over `base`; unknown keys are an error.
 Decoded<LayoutPreferences> decodeLayoutPreferencesPatch(const nlohmann::json& json,
                                                         LayoutPreferences base = {});
+
+// {"id", "frame", "minSize" (absent or null: none), "isResizable" (default
+// true), "isFocused" (default false)}; unknown keys are an error.
+Decoded<WindowInfo> decodeWindowInfo(const nlohmann::json& json);
+// The form toJson writes; all five keys required, frame keys decimal window ids.
+Decoded<LayoutPlan> decodeLayoutPlan(const nlohmann::json& json);
+Decoded<WindowAction> decodeWindowAction(const nlohmann::json& json);
+
+// Scalars, for callers that read their own records. Error texts start with
+// what was expected ("expected a number").
+Decoded<double> decodeNumber(const nlohmann::json& json);  // finite only
+Decoded<int> decodeInt(const nlohmann::json& json);        // a whole number in int's range
+Decoded<WindowID> decodeWindowID(const nlohmann::json& json);
+Decoded<bool> decodeBool(const nlohmann::json& json);
+
+// Error texts of nested values read as a chain: "frame: missing key \"w\"".
+std::string nestedError(std::string_view key, std::string_view error);
+// A piece of outside text fit to quote in an error: quoted, cut to a few dozen
+// bytes at a character boundary.
+std::string quotedForError(std::string_view text);
 
 }  // namespace tilvar
