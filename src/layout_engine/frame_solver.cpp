@@ -35,8 +35,10 @@ std::vector<double> distributeFeasibly(double total, const std::vector<double>& 
         double fixed = 0;
         double weightSum = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!free[i]) fixed += mins[i];
-            else weightSum += std::max(weights[i], 0.0);
+            if (!free[i])
+                fixed += mins[i];
+            else
+                weightSum += std::max(weights[i], 0.0);
         }
         const double remaining = total - fixed;
         const double passFree = static_cast<double>(freeCount);
@@ -149,8 +151,7 @@ void FrameSolver::layout(const LayoutNode& node, const Rect& rect, const std::ve
         childMins.push_back(along(minimumSize(child, mins, childStart), axis));
         childStart += child.leafCount();
     }
-    const double available =
-        std::max(0.0, rect.length(axis) - static_cast<double>(k - 1) * gap_);
+    const double available = std::max(0.0, rect.length(axis) - static_cast<double>(k - 1) * gap_);
     const auto [sizes, ok] = distribute(available, node.weights(), childMins);
     if (!ok) feasible = false;
     double position = axis == Axis::horizontal ? rect.minX() : rect.minY();

@@ -32,8 +32,10 @@ std::vector<Size> minimumsFor(const std::vector<WindowInfo>& windows, const Assi
     std::vector<Size> mins(a.size());
     for (std::size_t s = 0; s < a.size(); ++s) {
         const WindowInfo& w = windowIn(windows, a, s);
-        if (!w.isResizable) mins[s] = w.frame.size();
-        else mins[s] = w.minSize.value_or(Size::zero());
+        if (!w.isResizable)
+            mins[s] = w.frame.size();
+        else
+            mins[s] = w.minSize.value_or(Size::zero());
     }
     return mins;
 }
@@ -56,8 +58,8 @@ struct Refined {
 };
 
 Refined refine(const LayoutNode& tree, const std::vector<SlotRole>& roles,
-               const std::vector<WindowInfo>& windows, const Rect& area,
-               const FrameSolver& solver, const SlotAssigner& assigner) {
+               const std::vector<WindowInfo>& windows, const Rect& area, const FrameSolver& solver,
+               const SlotAssigner& assigner) {
     std::vector<Rect> slots =
         solver.solve(tree, area, std::vector<Size>(windows.size(), Size::zero())).frames;
     std::vector<Assignment> seen;
@@ -95,15 +97,14 @@ std::vector<LayoutID> LayoutEngine::candidates(int count, const Rect& area,
 }
 
 std::optional<LayoutPlan> LayoutEngine::plan(const LayoutContext& context,
-                                             std::optional<LayoutID> layout,
-                                             int rotation) const {
+                                             std::optional<LayoutID> layout, int rotation) const {
     const LayoutPreferences& prefs = context.preferences;
     const Rect area = context.area.inset(prefs.outerPadding);
     const std::size_t limit = static_cast<std::size_t>(prefs.windowLimit());
     const std::size_t placedCount = std::min(context.windows.size(), limit);
-    const std::vector<WindowInfo> placed(context.windows.begin(),
-                                         context.windows.begin() +
-                                             static_cast<std::ptrdiff_t>(placedCount));
+    const std::vector<WindowInfo> placed(
+        context.windows.begin(),
+        context.windows.begin() + static_cast<std::ptrdiff_t>(placedCount));
     if (placed.empty() || area.w <= 0 || area.h <= 0) return std::nullopt;
 
     LayoutPlan plan;

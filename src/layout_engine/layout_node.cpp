@@ -50,8 +50,8 @@ LayoutNode LayoutNode::split(Axis axis, std::vector<LayoutNode> children,
     int leaves = 0;
     for (const LayoutNode& child : children)
         leaves += child.leafCount();
-    auto data = std::make_shared<const Split>(
-        Split{axis, std::move(children), std::move(weights), leaves});
+    auto data =
+        std::make_shared<const Split>(Split{axis, std::move(children), std::move(weights), leaves});
     return LayoutNode(Kind::split, SlotRole::cell, std::move(data));
 }
 

@@ -32,7 +32,8 @@ void assignGreedily(const std::vector<WindowInfo>& windows, const std::vector<Re
         std::size_t chosen = 0;
         double chosenCost = 0;
         for (std::size_t i = 0; i < freeSlots.size(); ++i) {
-            const double c = SlotAssigner::cost(windows[index(w)], slots[index(freeSlots[i])], area);
+            const double c =
+                SlotAssigner::cost(windows[index(w)], slots[index(freeSlots[i])], area);
             if (i == 0 || c < chosenCost) {
                 chosen = i;
                 chosenCost = c;
@@ -114,9 +115,9 @@ std::vector<std::pair<int, int>> SlotAssigner::optimalMatching(const std::vector
                                                                const std::vector<int>& slots,
                                                                const std::vector<double>& costs) {
     const std::size_t k = windows.size();
-    TILVAR_INVARIANT(slots.size() == k && costs.size() == k * k &&
-                         k <= static_cast<std::size_t>(exactLimit),
-                     "exact matching needs k windows, k slots, k * k costs, k <= 12");
+    TILVAR_INVARIANT(
+        slots.size() == k && costs.size() == k * k && k <= static_cast<std::size_t>(exactLimit),
+        "exact matching needs k windows, k slots, k * k costs, k <= 12");
     if (k == 0) return {};
     constexpr double infinity = std::numeric_limits<double>::infinity();
     constexpr std::size_t maxMasks = std::size_t{1} << exactLimit;

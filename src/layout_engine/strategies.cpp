@@ -165,8 +165,8 @@ LayoutNode Strategies::gridTree(int count, int /*cols*/, int rows) const {
 LayoutNode Strategies::bspTree(int count, Axis axis) const {
     TILVAR_INVARIANT(count >= 1, "a spiral needs at least one window");
     if (count == 1) return LayoutNode::leaf(SlotRole::cell);
-    return LayoutNode::split(axis, {LayoutNode::leaf(SlotRole::cell), bspTree(count - 1, flipped(axis))},
-                             {1, 1});
+    return LayoutNode::split(
+        axis, {LayoutNode::leaf(SlotRole::cell), bspTree(count - 1, flipped(axis))}, {1, 1});
 }
 
 }  // namespace tilvar
