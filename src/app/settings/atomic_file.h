@@ -1,0 +1,24 @@
+#pragma once
+
+// Replaces a file so that a crash, a kill or a power cut at any moment leaves
+// either the old contents or the new ones, never a mixture.
+
+#include <filesystem>
+#include <string_view>
+
+#include "app/settings/write_result.h"
+
+namespace tilvar {
+
+// Writes a temporary file beside `file`, flushes it to disk, renames it over
+// `file` and flushes the folder. Creates missing folders (mode 0700). A
+// symbolic link is followed, so the file it points to is replaced and the
+// link stays. The old file keeps its permissions; a new one gets `newFileMode`.
+WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                                unsigned newFileMode = 0600);
+
+// The file a write to `file` really replaces: the target of a symbolic link
+// (resolved to its end), or `file` itself.
+std::filesystem::path resolvedWriteTarget(const std::filesystem::path& file);
+
+}  // namespace tilvar

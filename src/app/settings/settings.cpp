@@ -1,0 +1,190 @@
+#include "app/settings/settings.h"
+
+#include <array>
+
+#include "app/settings/stored_values.h"
+
+namespace tilvar {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kGap = "gap";
+constexpr const char* kOuterMargin = "outerMargin";
+constexpr const char* kMasterRatio = "masterRatio";
+constexpr const char* kMaxWindows = "maxWindows";
+constexpr const char* kCycleOnRepeat = "cycleOnRepeat";
+constexpr const char* kArrangeTarget = "arrangeTarget";
+constexpr const char* kShowArrangeHUD = "showArrangeHUD";
+constexpr const char* kShowActionHUD = "showActionHUD";
+constexpr const char* kShowMenuBarIcon = "showMenuBarIcon";
+constexpr const char* kPrimaryApps = "primaryApps";
+constexpr const char* kIgnoredApps = "excludedBundleIDs";
+constexpr const char* kBetaUpdates = "betaUpdates";
+constexpr const char* kShortcutPreset = "shortcutPreset";
+constexpr const char* kPreferredLayouts = "preferredLayouts";
+
+std::optional<std::string> readText(const json* value) {
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+}  // namespace
+
+Settings::Settings(JsonStore& store, AutostartEntry autostart, QObject* parent)
+    : QObject(parent), store_(store), autostart_(std::move(autostart)) {
+    gap_ = readNumber(store_.find(kGap)).value_or(8);
+    // A file from before the outer margin existed used the gap for both.
+    auto margin = readNumber(store_.find(kOuterMargin));
+    outerMargin_ = margin ? *margin : readNumber(store_.find(kGap)).value_or(8);
+    masterRatio_ = readNumber(store_.find(kMasterRatio)).value_or(0.55);
+    maxWindows_ = readWholeNumber(store_.find(kMaxWindows)).value_or(9);
+    cycleOnRepeat_ = readBoolean(store_.find(kCycleOnRepeat)).value_or(true);
+    if (auto text = readText(store_.find(kArrangeTarget))) {
+        arrangeTarget_ = arrangeTargetFromRawValue(*text).value_or(arrangeTarget_);
+    }
+    showArrangeHUD_ = readBoolean(store_.find(kShowArrangeHUD)).value_or(true);
+    showActionHUD_ = readBoolean(store_.find(kShowActionHUD)).value_or(false);
+    showMenuBarIcon_ = readBoolean(store_.find(kShowMenuBarIcon)).value_or(true);
+    primaryApps_ = readTextList(store_.find(kPrimaryApps)).value_or(std::vector<std::string>{});
+    ignoredApps_ = readTextList(store_.find(kIgnoredApps)).value_or(std::vector<std::string>{});
+    betaUpdates_ = readBooleanLoosely(store_.find(kBetaUpdates));
+    if (auto text = readText(store_.find(kShortcutPreset))) {
+        shortcutPreset_ = shortcutPresetFromRawValue(*text).value_or(shortcutPreset_);
+    }
+    preferredLayouts_ = readLayoutTable(store_.find(kPreferredLayouts));
+}
+
+template <class T, class Signal>
+void Settings::assign(T& field, T value, const char* key, json stored, Signal signal) {
+    const bool changed = field != value;
+    field = std::move(value);
+    if (changed) {
+        emit(this->*signal)(field);
+        emit this->changed(QString::fromLatin1(key));
+    }
+    save(key, std::move(stored));
+}
+
+void Settings::save(const char* key, json stored) {
+    WriteResult result = store_.set(key, std::move(stored));
+    writeError_ = result.error;
+    if (!result.ok()) emit writeFailed(QString::fromStdString(result.error));
+}
+
+void Settings::afterLayoutAssignment() {
+    if (onLayoutChange_) onLayoutChange_();
+}
+
+void Settings::setGap(double gap) {
+    assign(gap_, gap, kGap, gap, &Settings::gapChanged);
+    afterLayoutAssignment();
+}
+
+void Settings::setOuterMargin(double margin) {
+    assign(outerMargin_, margin, kOuterMargin, margin, &Settings::outerMarginChanged);
+    afterLayoutAssignment();
+}
+
+void Settings::setMasterRatio(double ratio) {
+    assign(masterRatio_, ratio, kMasterRatio, ratio, &Settings::masterRatioChanged);
+    afterLayoutAssignment();
+}
+
+void Settings::setMaxWindows(int count) {
+    assign(maxWindows_, count, kMaxWindows, count, &Settings::maxWindowsChanged);
+    afterLayoutAssignment();
+}
+
+void Settings::setCycleOnRepeat(bool cycle) {
+    assign(cycleOnRepeat_, cycle, kCycleOnRepeat, cycle, &Settings::cycleOnRepeatChanged);
+    afterLayoutAssignment();
+}
+
+void Settings::setArrangeTarget(ArrangeTarget target) {
+    assign(arrangeTarget_, target, kArrangeTarget, std::string(rawValue(target)),
+           &Settings::arrangeTargetChanged);
+}
+
+void Settings::setShowArrangeHUD(bool show) {
+    assign(showArrangeHUD_, show, kShowArrangeHUD, show, &Settings::showArrangeHUDChanged);
+}
+
+void Settings::setShowActionHUD(bool show) {
+    assign(showActionHUD_, show, kShowActionHUD, show, &Settings::showActionHUDChanged);
+}
+
+void Settings::setShowMenuBarIcon(bool show) {
+    assign(showMenuBarIcon_, show, kShowMenuBarIcon, show, &Settings::showMenuBarIconChanged);
+}
+
+void Settings::setPrimaryApps(std::vector<std::string> apps) {
+    json stored = apps;
+    assign(primaryApps_, std::move(apps), kPrimaryApps, std::move(stored),
+           &Settings::primaryAppsChanged);
+}
+
+void Settings::setIgnoredApps(std::vector<std::string> apps) {
+    json stored = apps;
+    assign(ignoredApps_, std::move(apps), kIgnoredApps, std::move(stored),
+           &Settings::ignoredAppsChanged);
+}
+
+void Settings::setBetaUpdates(bool beta) {
+    assign(betaUpdates_, beta, kBetaUpdates, beta, &Settings::betaUpdatesChanged);
+}
+
+void Settings::setShortcutPreset(ShortcutPreset preset) {
+    assign(shortcutPreset_, preset, kShortcutPreset, std::string(rawValue(preset)),
+           &Settings::shortcutPresetChanged);
+}
+
+void Settings::setPreferredLayouts(std::map<std::string, LayoutID> layouts) {
+    json stored = layoutTableJson(layouts);
+    assign(preferredLayouts_, std::move(layouts), kPreferredLayouts, std::move(stored),
+           &Settings::preferredLayoutsChanged);
+}
+
+LayoutPreferences Settings::preferences() const {
+    LayoutPreferences preferences;
+    preferences.gap = gap_;
+    preferences.outerPadding = Insets::all(outerMargin_);
+    preferences.masterRatio = masterRatio_;
+    preferences.focusedIsMaster = true;
+    preferences.maxWindows = maxWindows_;
+    return preferences;
+}
+
+bool Settings::isUpgradeFromEarlierVersion() const {
+    static constexpr std::array<const char*, 6> earlierKeys{
+        kGap, kPreferredLayouts, kPrimaryApps, kIgnoredApps, kBetaUpdates, kLastUpdateCheckKey};
+    for (const char* key : earlierKeys) {
+        if (store_.contains(key)) return true;
+    }
+    return false;
+}
+
+void Settings::resetLayoutDefaults() {
+    setGap(8);
+    setOuterMargin(8);
+    setMasterRatio(0.55);
+    setMaxWindows(9);
+    setCycleOnRepeat(true);
+}
+
+bool Settings::launchAtLogin() const {
+    return isAutostartEnabled(autostart_.file);
+}
+
+void Settings::setLaunchAtLogin(bool launch) {
+    WriteResult result = setAutostartEnabled(autostart_, launch);
+    launchAtLoginError_ = result.ok() ? std::nullopt : std::optional(result.error);
+    emit launchAtLoginChanged();
+}
+
+void Settings::setLaunchAtLoginError(std::optional<std::string> error) {
+    launchAtLoginError_ = std::move(error);
+}
+
+}  // namespace tilvar
