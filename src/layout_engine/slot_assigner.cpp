@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "layout_engine/invariant.h"
 
@@ -19,6 +21,65 @@ namespace {
 constexpr double tieMargin = 1e-12;
 constexpr double shapeWeight = 0.3;
 constexpr double minSizeWeight = 2;
+
+// The parts of the cost that depend on the window or the slot alone, computed
+// once per assignment with exactly the operations of the combined formula.
+struct WindowTerms {
+    double midX;
+    double midY;
+    double aspect;
+    bool hasAspect;
+    std::optional<Size> minSize;
+
+    static WindowTerms of(const WindowInfo& window) {
+        const Rect& f = window.frame;
+        const double aspect = f.h > 0 ? f.w / f.h : 0;
+        return {f.midX(), f.midY(), aspect, f.h > 0 && aspect > 0, window.minSize};
+    }
+};
+
+struct SlotTerms {
+    double midX;
+    double midY;
+    double aspect;
+    bool hasAspect;
+    double w;
+    double h;
+
+    static SlotTerms of(const Rect& slot) {
+        const double aspect = slot.h > 0 ? slot.w / slot.h : 0;
+        return {slot.midX(), slot.midY(), aspect, slot.h > 0 && aspect > 0, slot.w, slot.h};
+    }
+};
+
+double distanceScale(const Rect& area) {
+    return std::max(area.diagonal(), 1.0);
+}
+
+// Distance between centres relative to the area, aspect mismatch, and the
+// shortfall against the window's minimum size.
+double combinedCost(const WindowTerms& window, const SlotTerms& slot, double scale) {
+    double total = std::hypot(window.midX - slot.midX, window.midY - slot.midY) / scale;
+    if (window.hasAspect && slot.hasAspect)
+        total += shapeWeight * std::abs(std::log(window.aspect / slot.aspect));
+    if (const std::optional<Size>& minSize = window.minSize) {
+        double dx = minSize->w - slot.w;
+        if (slot.w >= 1) dx /= slot.w;
+        double dy = minSize->h - slot.h;
+        if (slot.h >= 1) dy /= slot.h;
+        total += minSizeWeight * (std::max(dx, 0.0) + std::max(dy, 0.0));
+    }
+    return total;
+}
+
+// Set bits of every mask of up to 12 bits; the hardware instruction is not
+// assumed on this target.
+constexpr std::array<std::uint8_t, std::size_t{1} << SlotAssigner::exactLimit> bitCounts = [] {
+    std::array<std::uint8_t, std::size_t{1} << SlotAssigner::exactLimit> counts{};
+    for (std::size_t mask = 1; mask < counts.size(); ++mask)
+        counts[mask] = static_cast<std::uint8_t>(counts[mask >> 1] + (mask & 1));
+    return counts;
+}();
 
 std::size_t index(int i) {
     return static_cast<std::size_t>(i);
@@ -47,19 +108,7 @@ void assignGreedily(const std::vector<WindowInfo>& windows, const std::vector<Re
 }  // namespace
 
 double SlotAssigner::cost(const WindowInfo& window, const Rect& slot, const Rect& area) {
-    const Rect& frame = window.frame;
-    const double scale = std::max(area.diagonal(), 1.0);
-    double total = std::hypot(frame.midX() - slot.midX(), frame.midY() - slot.midY()) / scale;
-    if (frame.h > 0 && frame.w / frame.h > 0 && slot.h > 0 && slot.w / slot.h > 0)
-        total += shapeWeight * std::abs(std::log((frame.w / frame.h) / (slot.w / slot.h)));
-    if (window.minSize) {
-        double dx = window.minSize->w - slot.w;
-        if (slot.w >= 1) dx /= slot.w;
-        double dy = window.minSize->h - slot.h;
-        if (slot.h >= 1) dy /= slot.h;
-        total += minSizeWeight * (std::max(dx, 0.0) + std::max(dy, 0.0));
-    }
-    return total;
+    return combinedCost(WindowTerms::of(window), SlotTerms::of(slot), distanceScale(area));
 }
 
 std::vector<int> SlotAssigner::assign(const std::vector<WindowInfo>& windows,
@@ -96,10 +145,17 @@ std::vector<int> SlotAssigner::assign(const std::vector<WindowInfo>& windows,
         return assignment;
     }
     // Each cost once, before the subset search reads it 2^k * k times.
+    std::vector<SlotTerms> slotTerms;
+    slotTerms.reserve(k);
+    for (int slot : freeSlots)
+        slotTerms.push_back(SlotTerms::of(slots[index(slot)]));
+    const double scale = distanceScale(area);
     std::vector<double> costs(k * k);
-    for (std::size_t p = 0; p < k; ++p)
+    for (std::size_t p = 0; p < k; ++p) {
+        const WindowTerms window = WindowTerms::of(windows[index(order[p])]);
         for (std::size_t q = 0; q < k; ++q)
-            costs[p * k + q] = cost(windows[index(order[p])], slots[index(freeSlots[q])], area);
+            costs[p * k + q] = combinedCost(window, slotTerms[q], scale);
+    }
     const auto pairs = optimalMatching(order, freeSlots, costs);
     if (pairs.size() != k) {
         // No finite total (costs overflowed on absurd frames): still place everyone.
@@ -125,30 +181,40 @@ std::vector<std::pair<int, int>> SlotAssigner::optimalMatching(const std::vector
     // Best total per set of used slot positions, and the position added last.
     std::array<double, maxMasks> best;
     std::array<signed char, maxMasks> last;
-    std::fill_n(best.begin(), full + 1, infinity);
-    std::fill_n(last.begin(), full + 1, static_cast<signed char>(-1));
     best[0] = 0;
-    for (unsigned mask = 0; mask < full; ++mask) {
-        const double base = best[mask];
-        if (!std::isfinite(base)) continue;
-        // Windows are placed in order: the next one is number popcount(mask).
-        const double* row = &costs[static_cast<std::size_t>(std::popcount(mask)) * k];
-        for (unsigned open = ~mask & full; open != 0; open &= open - 1) {
+    // Each set of used slots pulls from the sets one slot smaller, in
+    // increasing order of those sets (so from its highest bit down): the same
+    // candidates, sums and comparisons, in the same order, as pushing each set
+    // to its supersets. A source whose best is +infinity needs no skipping:
+    // its candidate is +infinity or NaN, and neither passes the comparison.
+    std::array<double, exactLimit> candidates;
+    std::array<int, exactLimit> positions;
+    for (unsigned used = 1; used <= full; ++used) {
+        const double* row = &costs[(bitCounts[used] - 1u) * k];
+        int count = 0;
+        for (unsigned open = used; open != 0; open &= open - 1) {
             const int q = std::countr_zero(open);
-            const double candidate = base + row[q];
-            const unsigned next = mask | (1u << q);
-            if (best[next] - tieMargin > candidate) {
-                best[next] = candidate;
-                last[next] = static_cast<signed char>(q);
+            candidates[count] = best[used ^ (1u << q)] + row[q];
+            positions[count++] = q;
+        }
+        // Compared against bestHere - tieMargin, kept ready as the threshold.
+        double threshold = infinity;
+        int lastHere = -1;
+        for (int i = count - 1; i >= 0; --i) {
+            if (threshold > candidates[i]) [[unlikely]] {
+                threshold = candidates[i] - tieMargin;
+                lastHere = positions[i];
             }
         }
+        best[used] = lastHere < 0 ? infinity : best[used ^ (1u << lastHere)] + row[lastHere];
+        last[used] = static_cast<signed char>(lastHere);
     }
     std::vector<std::pair<int, int>> pairs;
     if (last[full] < 0) return pairs;
     pairs.reserve(k);
     for (unsigned mask = full; mask != 0;) {
         const int q = last[mask];
-        const int p = std::popcount(mask) - 1;
+        const int p = bitCounts[mask] - 1;
         pairs.emplace_back(windows[index(p)], slots[index(q)]);
         mask &= ~(1u << q);
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -203,6 +206,59 @@ TEST(SlotAssigner, ExactMatchingIsOptimal) {
         while (std::next_permutation(permutation.begin(), permutation.end()))
             best = std::min(best, totalCost(windows, slots, permutation));
         EXPECT_LE(totalCost(windows, slots, assignment), best + 1e-9);
+    }
+}
+
+// The subset search in its plainest form: every cost computed where it is
+// used, each set of used slots pushed to its supersets in increasing order.
+std::vector<int> plainExactAssignment(const std::vector<WindowInfo>& windows,
+                                      const std::vector<Rect>& slots) {
+    const std::size_t k = windows.size();
+    std::vector<int> order(k);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return windows[a].id < windows[b].id; });
+    const unsigned full = (1u << k) - 1;
+    std::vector<double> best(full + 1, std::numeric_limits<double>::infinity());
+    std::vector<int> last(full + 1, -1);
+    best[0] = 0;
+    for (unsigned mask = 0; mask < full; ++mask) {
+        if (!std::isfinite(best[mask])) continue;
+        const WindowInfo& next = windows[order[std::popcount(mask)]];
+        for (unsigned q = 0; q < k; ++q) {
+            if (mask & (1u << q)) continue;
+            const double candidate = best[mask] + SlotAssigner::cost(next, slots[q], area);
+            if (best[mask | (1u << q)] - 1e-12 > candidate) {
+                best[mask | (1u << q)] = candidate;
+                last[mask | (1u << q)] = static_cast<int>(q);
+            }
+        }
+    }
+    std::vector<int> assignment(k, -1);
+    for (unsigned mask = full; mask != 0; mask &= ~(1u << last[mask]))
+        assignment[last[mask]] = order[std::popcount(mask) - 1];
+    return assignment;
+}
+
+TEST(SlotAssigner, ExactMatchingAgreesWithThePlainSearchIncludingTies) {
+    std::mt19937 rng(5);
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        SCOPED_TRACE("iteration " + std::to_string(iteration));
+        const std::size_t n = 1 + rng() % 12;
+        std::vector<WindowInfo> windows;
+        std::vector<Rect> slots;
+        // Coarse positions and sizes, so equal costs are common.
+        auto coarse = [&rng] {
+            return Rect{static_cast<double>(rng() % 4) * 500, static_cast<double>(rng() % 3) * 300,
+                        static_cast<double>(1 + rng() % 2) * 400, 300};
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            windows.push_back(window(static_cast<WindowID>(rng() % 100 * 16 + i), coarse()));
+            if (rng() % 4 == 0) windows.back().minSize = Size{600, 0};
+            slots.push_back(coarse());
+        }
+        EXPECT_EQ(SlotAssigner().assign(windows, slots, cells(n), area),
+                  plainExactAssignment(windows, slots));
     }
 }
 
