@@ -1,0 +1,237 @@
+#include "app/cli/json_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace tilvar {
+
+using json = nlohmann::json;
+
+namespace {
+
+// Reads lines of at most a given length; longer ones are skipped to their end.
+class LineReader {
+  public:
+    enum class Status { line, tooLong, end };
+
+    LineReader(std::istream& in, std::size_t maxBytes) : in_(in), maxBytes_(maxBytes) {
+        // Room for one byte beyond the limit, to tell a full line from a long one.
+        buffer_.resize(maxBytes + 2);
+    }
+
+    Status next(std::string& line) {
+        in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        const auto extracted = static_cast<std::size_t>(in_.gcount());
+        if (extracted == 0 && in_.eof()) return Status::end;
+        const bool endedByNewline = !in_.eof() && !in_.fail();
+        const std::size_t length = endedByNewline ? extracted - 1 : extracted;
+        if (in_.fail() && !in_.eof()) {  // the buffer filled up before the newline
+            in_.clear();
+            in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return Status::tooLong;
+        }
+        if (length > maxBytes_) return Status::tooLong;
+        line.assign(buffer_.data(), length);
+        return Status::line;
+    }
+
+  private:
+    std::istream& in_;
+    std::size_t maxBytes_;
+    std::vector<char> buffer_;
+};
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// The parser's own words without its prefix and without the echo of the
+// input ("last read: ..."), which may be long or not valid text.
+std::string reasonOf(const json::exception& e) {
+    if (e.id == 406) return "number out of range";
+    std::string_view what = e.what();
+    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+        what.remove_prefix(bracket + 2);
+    if (what.starts_with("parse error"))
+        if (const auto colon = what.find(": "); colon != std::string_view::npos)
+            what.remove_prefix(colon + 2);
+    what = what.substr(0, what.find("; last read"));
+    return std::string(what.substr(0, 120));
+}
+
+struct Parsed {
+    json value;
+    std::string error;
+};
+
+Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
+    bool tooDeep = false;
+    // Refusing to keep deep values also stops the tree from growing.
+    const json::parser_callback_t depthLimit = [&](int depth, json::parse_event_t event, json&) {
+        const bool opens =
+            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= limits.maxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    Parsed parsed;
+    try {
+        parsed.value = json::parse(line, depthLimit);
+    } catch (const json::parse_error& e) {
+        parsed.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + reasonOf(e);
+        return parsed;
+    } catch (const json::exception& e) {
+        parsed.error = "not valid JSON: " + reasonOf(e);
+        return parsed;
+    }
+    if (tooDeep) parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+    return parsed;
+}
+
+// One input line's answer: the value to print, or the problem.
+Decoded<json> answerLine(const std::string& line, const LineAnswerer& answer,
+                         const JsonLinesLimits& limits) {
+    if (isBlank(line)) return Decoded<json>::failure("empty line");
+    Parsed parsed = parseLine(line, limits);
+    if (!parsed.error.empty()) return Decoded<json>::failure(parsed.error);
+    Decoded<json> result;
+    try {
+        result = answer(parsed.value);
+    } catch (const std::bad_alloc&) {
+        return Decoded<json>::failure("out of memory");
+    }
+    if (result && !allNumbersFinite(*result.value))
+        return Decoded<json>::failure("numbers too large: the result is not finite");
+    return result;
+}
+
+// Record fields in the order their types declare them; other keys follow.
+constexpr std::array<std::string_view, 22> fieldOrder{
+    "error",   "layout",      "candidates", "frames", "unplaced", "isFeasible", "id", "frame",
+    "minSize", "isResizable", "isFocused",  "x",      "y",        "w",          "h",  "top",
+    "left",    "bottom",      "right",      "action", "window",   "area"};
+
+bool isDecimal(std::string_view key) {
+    return !key.empty() &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool keyBefore(std::string_view a, std::string_view b) {
+    const auto rank = [](std::string_view key) {
+        return std::find(fieldOrder.begin(), fieldOrder.end(), key) - fieldOrder.begin();
+    };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    if (isDecimal(a) && isDecimal(b) && a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+void appendNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), v);
+    out.append(digits.data(), result.ptr);
+}
+
+void append(std::string& out, const json& v) {
+    switch (v.type()) {
+        case json::value_t::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            return;
+        case json::value_t::number_integer:
+            out += std::to_string(v.get<std::int64_t>());
+            return;
+        case json::value_t::number_unsigned:
+            out += std::to_string(v.get<std::uint64_t>());
+            return;
+        case json::value_t::number_float:
+            appendNumber(out, v.get<double>());
+            return;
+        case json::value_t::string:
+            out += v.dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        case json::value_t::array: {
+            out += '[';
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (i > 0) out += ',';
+                append(out, v[i]);
+            }
+            out += ']';
+            return;
+        }
+        case json::value_t::object: {
+            std::vector<std::string_view> keys;
+            for (const auto& item : v.items())
+                keys.push_back(item.key());
+            std::sort(keys.begin(), keys.end(), keyBefore);
+            out += '{';
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (i > 0) out += ',';
+                append(out, json(std::string(keys[i])));
+                out += ':';
+                append(out, *v.find(keys[i]));
+            }
+            out += '}';
+            return;
+        }
+        default:  // null, and kinds that plain JSON cannot carry
+            out += "null";
+            return;
+    }
+}
+
+}  // namespace
+
+std::string toJsonLine(const json& value) {
+    std::string out;
+    append(out, value);
+    return out;
+}
+
+bool allNumbersFinite(const json& value) {
+    if (value.is_number_float()) return std::isfinite(value.get<double>());
+    if (value.is_structured())
+        return std::all_of(value.begin(), value.end(),
+                           [](const json& child) { return allNumbersFinite(child); });
+    return true;
+}
+
+int answerJsonLines(std::istream& in, std::ostream& out, const LineAnswerer& answer,
+                    const JsonLinesLimits& limits) {
+    LineReader reader(in, limits.maxLineBytes);
+    std::string line;
+    bool anyFailed = false;
+    for (long number = 1;; ++number) {
+        const LineReader::Status status = reader.next(line);
+        if (status == LineReader::Status::end) break;
+        Decoded<json> result =
+            status == LineReader::Status::tooLong
+                ? Decoded<json>::failure("line longer than " + std::to_string(limits.maxLineBytes) +
+                                         " bytes")
+                : answerLine(line, answer, limits);
+        if (!result) {
+            anyFailed = true;
+            result.value = json{{"error", "line " + std::to_string(number) + ": " + result.error}};
+        }
+        out << toJsonLine(*result.value) << '\n' << std::flush;
+    }
+    return anyFailed ? 1 : 0;
+}
+
+std::string describeLimits(const JsonLinesLimits& limits) {
+    return "Each input line is at most " + std::to_string(limits.maxLineBytes) +
+           " bytes and nests arrays and objects at most " + std::to_string(limits.maxDepth) +
+           " levels deep. Numbers beyond the range of a double are refused, and so is an answer "
+           "that would not be finite.";
+}
+
+}  // namespace tilvar
