@@ -86,11 +86,10 @@ Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
         parsed.value = json::parse(line, depthLimit);
     } catch (const json::parse_error& e) {
         parsed.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + reasonOf(e);
-        return parsed;
     } catch (const json::exception& e) {
         parsed.error = "not valid JSON: " + reasonOf(e);
-        return parsed;
     }
+    // Depth is the first problem even when the line also breaks off later.
     if (tooDeep) parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
     return parsed;
 }
