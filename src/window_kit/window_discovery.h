@@ -1,0 +1,53 @@
+#pragma once
+
+// Finds the windows an arrangement may move: the normal, visible client
+// windows of other programs on one display, front to back, and a reason for
+// every other window on that display.
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry.h"
+#include "window_kit/discovered_window.h"
+#include "window_kit/display_info.h"
+
+namespace tilvar {
+
+class Connection;
+class FrontmostAppTracker;
+
+class WindowDiscovery {
+  public:
+    struct Result {
+        std::vector<DiscoveredWindow> windows;  // front to back
+        std::vector<SkippedWindow> skipped;
+    };
+    // The display name of an application id ("XTerm"), e.g. from its desktop
+    // entry; absent to show the id itself.
+    using AppNameLookup = std::function<std::optional<std::string>(const std::string& appID)>;
+
+    explicit WindowDiscovery(Connection& connection) : connection_(connection) {}
+
+    Size minimumWindowSize{160, 100};
+    std::set<std::string> excludedBundleIDs;
+    AppNameLookup appNameFor;
+
+    Result windows(const DisplayInfo& display, std::optional<WindowID> focusedID) const;
+
+    // The active window, or, while one of this process's windows is active,
+    // the last external window the tracker saw.
+    std::optional<WindowID> focusedWindowID(const FrontmostAppTracker* tracker) const;
+    // That window as a record (zIndex 0, isFocused), whatever its type or
+    // state; absent when it is full screen or gone.
+    std::optional<DiscoveredWindow> focusedWindow(const FrontmostAppTracker* tracker) const;
+
+  private:
+    std::string appName(const std::optional<std::string>& appID, const char* fallback) const;
+
+    Connection& connection_;
+};
+
+}  // namespace tilvar

@@ -1,0 +1,68 @@
+#pragma once
+
+// Puts windows at target frames through the window manager and reports
+// where each one really ended up: the read-back after settling is the truth,
+// since window managers round to resize increments and clamp to size hints.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry.h"
+#include "window_kit/discovered_window.h"
+
+namespace tilvar {
+
+class Connection;
+class Scheduler;
+
+class WindowMover {
+  public:
+    struct Outcome {
+        WindowID id = 0;
+        Rect target;
+        std::optional<Rect> actual;  // absent when the window could not be read back
+        // The X error that stopped the move: 3 (BadWindow) for a window that
+        // was closed.
+        std::optional<std::int32_t> error;
+
+        // `actual` within 2 pixels of `target` in every field.
+        bool matched() const;
+        // "#812 target (0, 25 720x875) actual (0, 25 800x875)  <-- mismatch"
+        std::string description() const;
+        friend bool operator==(const Outcome&, const Outcome&) = default;
+    };
+    using Completion = std::function<void(std::vector<Outcome>)>;
+
+    // Both must outlive every apply() in progress.
+    WindowMover(Connection& connection, Scheduler& scheduler)
+        : connection_(connection), scheduler_(scheduler) {}
+
+    // Longest wait for the window manager after the requests (and once more
+    // for windows that had to leave maximized or full-screen state first).
+    std::chrono::milliseconds settleDelay{60};
+    // Once every moved window has answered, how long no further answer must
+    // come before reading back.
+    std::chrono::milliseconds quietPeriod{4};
+
+    // Moves every window of `windows` that has a frame in `frames` and calls
+    // `completion` once, later, from the event loop, with one outcome per such
+    // window in `windows` order. Returns at once.
+    void apply(const std::map<WindowID, Rect>& frames, const std::vector<DiscoveredWindow>& windows,
+               Completion completion);
+    // Puts windows back where they were: the same as apply().
+    void restore(const std::map<WindowID, Rect>& frames,
+                 const std::vector<DiscoveredWindow>& windows, Completion completion) {
+        apply(frames, windows, std::move(completion));
+    }
+
+  private:
+    Connection& connection_;
+    Scheduler& scheduler_;
+};
+
+}  // namespace tilvar
