@@ -121,6 +121,8 @@ class ArrangeCoordinator {
     }
     // Keyed by rememberedLayoutKey; persisted by the caller after each command.
     const PreferredLayouts& preferredLayouts() const { return preferredLayouts_; }
+    // Replaces them all, as loading them from storage again would.
+    void setPreferredLayouts(PreferredLayouts layouts) { preferredLayouts_ = std::move(layouts); }
     const std::map<WindowID, Size>& learnedMinSizes() const { return learned_.sizes(); }
 
     // The display's id, "#", and the number of windows a plan can place.

@@ -5,6 +5,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/json_lines.h"
 #include "app/cli/plan_command.h"
+#include "app/cli/simulate_command.h"
 #include "app/version.h"
 
 namespace tilvar {
@@ -18,6 +19,7 @@ int runCommandLine(int argc, char** argv) {
     // One line per command.
     addPlanCommand(app, result);
     addFrameCommand(app, result);
+    addSimulateCommand(app, result);
 
     app.footer(
         "The engine commands plan and frame read JSON Lines on standard input and answer each "

@@ -5,8 +5,11 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 #include "app/cli/json_lines.h"
+#include "app/cli/plan_command.h"
 #include "app/cli/request_reader.h"
 #include "arrange_core/arrange_coordinator.h"
 #include "arrange_core/manual_clock.h"
@@ -70,20 +73,25 @@ Answers (one line per command):
 
 Example: two windows, arrange, press again within the cycle interval, undo.
   $ tilvar simulate <<'EOF'
-  {"world": {"displays": [{"id": "DP-1", "name": "Main", "visibleFrame": {"x": 0, "y": 0, "w": 1920, "h": 1080}}], "windows": [{"id": 1, "display": "DP-1", "frame": {"x": 100, "y": 100, "w": 800, "h": 600}, "appName": "Editor"}, {"id": 2, "display": "DP-1", "frame": {"x": 500, "y": 300, "w": 900, "h": 700}, "appName": "Terminal", "minSize": {"w": 1000, "h": 200}}]}}
-  {"perform": "arrange"}
-  {"advance": 1}
-  {"perform": "arrange"}
-  {"undo": true}
+@SCRIPT@
   EOF
-@EXAMPLE@
+@ANSWERS@
   The terminal refused to become narrower than 1000 points, so the first arrangement learned
-  that and re-planned the columns around it; the quick second press stepped on to the next
-  layout and remembered it for DP-1 with 2 windows; undo put both windows back and forgot it.
+  that and re-planned the columns around it. The quick second press stepped on to the next
+  layout, master + stack, planned with the learned minimum from the start, and remembered the
+  choice for DP-1 with 2 windows. Undo put both windows back and forgot the choice.
+)";
+
+const char* const kExampleScript =
+    R"({"world": {"displays": [{"id": "DP-1", "name": "Main", "visibleFrame": {"x": 0, "y": 0, "w": 1920, "h": 1080}}], "windows": [{"id": 1, "display": "DP-1", "frame": {"x": 100, "y": 100, "w": 800, "h": 600}, "appName": "Editor"}, {"id": 2, "display": "DP-1", "frame": {"x": 500, "y": 300, "w": 1100, "h": 700}, "appName": "Terminal", "minSize": {"w": 1000, "h": 200}}]}}
+{"perform": "arrange"}
+{"advance": 1}
+{"perform": "arrange"}
+{"undo": true}
 )";
 
 // Scripted worlds stay far below these; they bound the work one line can cause.
-constexpr std::size_t kMaxWindows = 10000;
+constexpr std::size_t kMaxWindows = kMaxPlacedWindows;
 constexpr std::size_t kMaxDisplays = 1000;
 // Seconds; keeps the nanosecond clock far from overflowing.
 constexpr double kMaxSeconds = 1e9;
@@ -93,8 +101,12 @@ const std::array<const char*, 10> kCommands{"world", "update",  "settings", "per
 
 using Result = Decoded<json>;
 
-Result failure(std::string message) { return Result::failure(std::move(message)); }
-Result ok() { return {json{{"ok", true}}, {}}; }
+Result failure(std::string message) {
+    return Result::failure(std::move(message));
+}
+Result ok() {
+    return {json{{"ok", true}}, {}};
+}
 
 Decoded<std::string> decodeString(const json& j) {
     if (!j.is_string()) return Decoded<std::string>::failure("expected a string");
@@ -109,7 +121,8 @@ Decoded<bool> decodeTrue(const json& j) {
 Decoded<double> decodeSeconds(const json& j) {
     Decoded<double> seconds = decodeNumber(j);
     if (seconds && (*seconds.value < 0 || *seconds.value > kMaxSeconds))
-        return Decoded<double>::failure("expected seconds from 0 to " + std::to_string(kMaxSeconds));
+        return Decoded<double>::failure("expected seconds from 0 to " +
+                                        std::to_string(static_cast<long long>(kMaxSeconds)));
     return seconds;
 }
 
@@ -218,13 +231,15 @@ json toJson(const ArrangeCoordinator::Report& r) {
             {"mismatchedIDs", r.mismatchedIDs}, {"isFeasible", r.isFeasible}};
 }
 
-json outcome(const char* name) { return {{"outcome", name}}; }
+json outcome(const char* name) {
+    return {{"outcome", name}};
+}
 
 class Simulation {
-public:
+  public:
     Result answer(const json& request);
 
-private:
+  private:
     Result world(const json& j);
     Result update(const json& j);
     Result settings(const json& j);
@@ -234,7 +249,7 @@ private:
     Result advance(const json& j);
     Result release();
     // The answer of a command whose frames may still be held.
-    Result completedOrPending(const char* what);
+    Result completedOrPending();
 
     json frames() const;
     json preferredLayouts() const;
@@ -258,7 +273,8 @@ Result Simulation::answer(const json& request) {
         if (request.contains(command)) present.push_back(command);
     if (present.size() != 1) {
         std::string list;
-        for (const char* command : kCommands) list += std::string(list.empty() ? "" : ", ") + command;
+        for (const char* command : kCommands)
+            list += std::string(list.empty() ? "" : ", ") + command;
         return failure(present.empty() ? "expected one of the commands " + list
                                        : std::string("more than one command: ") + present[0] +
                                              " and " + present[1]);
@@ -271,10 +287,9 @@ Result Simulation::answer(const json& request) {
     if (command == "world") return world(body);
     if (command == "update") return update(body);
     if (command == "settings") return settings(body);
-    if (Decoded<bool> yes = decodeTrue(body); !yes && command != "advance")
-        return failure(nestedError(command, yes.error));
-    if (command == "undo") return undo();
     if (command == "advance") return advance(body);
+    if (Decoded<bool> yes = decodeTrue(body); !yes) return failure(nestedError(command, yes.error));
+    if (command == "undo") return undo();
     if (command == "hold") {
         system_->holdNextApply();
         return ok();
@@ -321,8 +336,9 @@ Result Simulation::update(const json& j) {
     reader.rejectUnaskedKeys();
     if (!reader.ok()) return failure(nestedError("update", reader.error()));
     const auto& displays = system_->displays();
-    const bool known = std::any_of(displays.begin(), displays.end(),
-                                   [&](const SimulatedDisplay& d) { return d.id == changed.display; });
+    const bool known =
+        std::any_of(displays.begin(), displays.end(),
+                    [&](const SimulatedDisplay& d) { return d.id == changed.display; });
     if (!known) return failure("update: unknown display " + quotedForError(changed.display));
     *current = std::move(changed);
     return ok();
@@ -373,15 +389,15 @@ Result Simulation::perform(const json& request) {
     if (!display) return failure(display.error);
     coordinator_.perform(*action, focused, primary, *display.value,
                          [this](ArrangeCoordinator::Outcome o) { completed_ = toJsonOutcome(o); });
-    return completedOrPending("perform");
+    return completedOrPending();
 }
 
 Result Simulation::undo() {
     coordinator_.undo([this](ArrangeCoordinator::UndoResult r) { completed_ = toJsonUndo(r); });
-    return completedOrPending("undo");
+    return completedOrPending();
 }
 
-Result Simulation::completedOrPending(const char*) {
+Result Simulation::completedOrPending() {
     if (!completed_) return {outcome("pending"), {}};
     json answer = std::move(*completed_);
     completed_.reset();
@@ -411,9 +427,10 @@ Result Simulation::preview(const json& request) {
 Result Simulation::advance(const json& j) {
     Decoded<double> seconds = decodeSeconds(j);
     if (!seconds) return failure(nestedError("advance", seconds.error));
-    const Duration step = durationFromSeconds(*seconds);
+    const Duration step = durationFromSeconds(*seconds.value);
     if (elapsed_ + step > durationFromSeconds(kMaxSeconds))
-        return failure("advance: the clock would pass " + std::to_string(kMaxSeconds) +
+        return failure("advance: the clock would pass " +
+                       std::to_string(static_cast<long long>(kMaxSeconds)) +
                        " seconds since the start");
     elapsed_ += step;
     clock_.advance(step);
@@ -422,7 +439,7 @@ Result Simulation::advance(const json& j) {
 
 Result Simulation::release() {
     if (!system_->releaseHeldApply()) return failure("release: nothing is held");
-    return completedOrPending("release");
+    return completedOrPending();
 }
 
 json Simulation::frames() const {
@@ -434,7 +451,8 @@ json Simulation::frames() const {
 
 json Simulation::preferredLayouts() const {
     json all = json::object();
-    for (const auto& [key, layout] : coordinator_.preferredLayouts()) all[key] = toJson(layout);
+    for (const auto& [key, layout] : coordinator_.preferredLayouts())
+        all[key] = toJson(layout);
     return all;
 }
 
@@ -465,13 +483,41 @@ json Simulation::toJsonUndo(const ArrangeCoordinator::UndoResult& r) const {
 
 int runSimulate(std::istream& in, std::ostream& out) {
     Simulation simulation;
-    return answerJsonLines(in, out,
-                           [&simulation](const json& request) { return simulation.answer(request); });
+    return answerJsonLines(
+        in, out, [&simulation](const json& request) { return simulation.answer(request); });
 }
+
+namespace {
+
+std::string indented(const std::string& lines) {
+    std::string out;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        out += "  " + line + "\n";
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+void replace(std::string& text, std::string_view placeholder, const std::string& by) {
+    text.replace(text.find(placeholder), placeholder.size(), by);
+}
+
+// The example's answers are computed, so the help never disagrees with the program.
+std::string simulateFooter() {
+    std::istringstream script(kExampleScript);
+    std::ostringstream answers;
+    runSimulate(script, answers);
+    std::string footer = kSimulateFooter;
+    replace(footer, "@SCRIPT@", indented(kExampleScript));
+    replace(footer, "@ANSWERS@", indented(answers.str()));
+    return footer + "\n" + describeLimits({});
+}
+
+}  // namespace
 
 void addSimulateCommand(CLI::App& app, CommandResult& result) {
     CLI::App* simulate = app.add_subcommand("simulate", kSimulateDescription);
-    simulate->footer(std::string(kSimulateFooter) + "\n" + describeLimits({}));
+    simulate->footer(simulateFooter);
     simulate->callback([&result] { result.exitStatus = runSimulate(std::cin, std::cout); });
 }
 
