@@ -30,7 +30,8 @@ class LineReader {
     Status next(std::string& line) {
         in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         const auto extracted = static_cast<std::size_t>(in_.gcount());
-        if (extracted == 0 && in_.eof()) return Status::end;
+        // A read error ends the input like its end would; retrying cannot help.
+        if (in_.bad() || (extracted == 0 && in_.eof())) return Status::end;
         const bool endedByNewline = !in_.eof() && !in_.fail();
         const std::size_t length = endedByNewline ? extracted - 1 : extracted;
         if (in_.fail() && !in_.eof()) {  // the buffer filled up before the newline
