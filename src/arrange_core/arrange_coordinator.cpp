@@ -28,8 +28,7 @@ const Rect* readBackFrame(const FrameReadBack& readBack, WindowID id) {
 
 struct ArrangeCoordinator::Arrangement {
     DisplaySnapshot display;
-    std::vector<WindowInfo> reported;  // primary marked, without learned sizes
-    std::vector<WindowInfo> windows;   // what the first plan was made from
+    std::vector<WindowInfo> windows;  // what the first plan was made from
     LayoutPlan plan;
     std::map<WindowID, Rect> before;
     std::function<void(Outcome)> completion;
@@ -69,8 +68,7 @@ void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedI
                                         preferences_.windowLimit());
     auto arrangement = std::make_shared<Arrangement>();
     arrangement->display = *display;
-    arrangement->reported = markPrimary(snapshot.windows, primary);
-    arrangement->windows = withLearnedSizes(arrangement->reported);
+    arrangement->windows = withLearnedSizes(markPrimary(snapshot.windows, primary));
     const std::vector<WindowInfo>& windows = arrangement->windows;
     if (windows.empty()) return finish(NothingToArrange{display->name});
 
@@ -103,7 +101,7 @@ void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangemen
     // Corrective pass: re-plan from where the windows actually are, with what
     // was just learned, keeping the layout. The primary is not pinned again.
     std::vector<WindowInfo> settled;
-    for (WindowInfo w : arrangement->reported) {
+    for (WindowInfo w : arrangement->windows) {
         if (first.frames.count(w.id)) {
             const Rect* frame = readBackFrame(readBack, w.id);
             if (!frame) continue;

@@ -68,8 +68,9 @@ Answers (one line per command):
            "windowIDs": [...], "primaryID": id or null}} or {"preview": null}
   release  the held command's answer
   others   {"ok": true}
-  {"error": "line N: ..."} for a line that cannot be run; it changes nothing, the other lines
-  still run, and the exit status is then 1.
+  {"error": "line N: ..."} for a line that cannot be run, which changes nothing, and for a
+  command whose answer would hold a number too large to write (that command did run); the
+  other lines still run, and the exit status is then 1.
 
 Example: two windows, arrange, press again within the cycle interval, undo.
   $ tilvar simulate <<'EOF'
