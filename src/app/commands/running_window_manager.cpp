@@ -25,8 +25,7 @@ constexpr std::array<KnownWindowManager, 6> kApplications{{
     {"com.hegenberg.BetterSnapTool", "BetterSnapTool"},
 }};
 
-constexpr std::array<KnownWindowManager, 3> kProcesses{{
-    {"x-tile", "X-tile"},
+constexpr std::array<KnownWindowManager, 2> kProcesses{{
     {"winwrangler", "WinWrangler"},
     {"quicktile", "QuickTile"},
 }};

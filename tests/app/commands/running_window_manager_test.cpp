@@ -48,8 +48,9 @@ TEST_F(RunningWindowManagerTest, ProcessesMatchByNameOrByTheScriptTheyRun) {
         std::optional<std::string> expected;
     } cases[] = {
         {"process name", "winwrangler", std::string("winwrangler\0", 12), "WinWrangler"},
-        {"python through env", "python3", std::string("python3\0/usr/bin/x-tile\0", 24), "X-tile"},
-        {"first argument path", "x-tile", std::string("/usr/bin/x-tile\0", 16), "X-tile"},
+        {"python through env", "python3", std::string("python3\0/usr/bin/quicktile\0", 27),
+         "QuickTile"},
+        {"first argument path", "quicktile", std::string("/usr/bin/quicktile\0", 19), "QuickTile"},
         {"an editor opening a file of that name", "vim", std::string("vim\0quicktile\0", 14),
          std::nullopt},
         {"name differing in case", "QuickTile", std::string("QuickTile\0", 10), std::nullopt},
