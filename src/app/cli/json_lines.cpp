@@ -113,10 +113,15 @@ Decoded<json> answerLine(const std::string& line, const LineAnswerer& answer,
 }
 
 // Record fields in the order their types declare them; other keys follow.
-constexpr std::array<std::string_view, 22> fieldOrder{
-    "error",   "layout",      "candidates", "frames", "unplaced", "isFeasible", "id", "frame",
-    "minSize", "isResizable", "isFocused",  "x",      "y",        "w",          "h",  "top",
-    "left",    "bottom",      "right",      "action", "window",   "area"};
+// Reading order for people: what happened first, then its details.
+// clang-format off
+constexpr std::array<std::string_view, 37> fieldOrder{
+    "error", "outcome", "preview", "report", "displayName", "display", "id", "name",
+    "visibleFrame", "plan", "layout", "windowCount", "unplacedCount", "mismatchedIDs", "count",
+    "candidates", "frames", "unplaced", "isFeasible", "windowIDs", "primaryID",
+    "preferredLayouts", "frame", "minSize", "isResizable", "isFocused", "x", "y", "w", "h",
+    "top", "left", "bottom", "right", "action", "window", "area"};
+// clang-format on
 
 bool isDecimal(std::string_view key) {
     return !key.empty() &&
