@@ -29,11 +29,14 @@ struct RootState {
 RootState readRootState(Connection& connection) {
     const Atoms& atoms = connection.atoms();
     auto stacking = requestProperty(connection, connection.root(), atoms._NET_CLIENT_LIST_STACKING);
+    auto clients = requestProperty(connection, connection.root(), atoms._NET_CLIENT_LIST);
     auto desktop = requestProperty(connection, connection.root(), atoms._NET_CURRENT_DESKTOP, 1);
     RootState state;
-    // The list runs bottom to top.
-    state.frontToBack =
-        Property::collect(connection, stacking).windows().value_or(std::vector<xcb_window_t>{});
+    // Bottom to top. xfwm4 publishes it only after its first restack, so a
+    // lone window may be in the mapping-order list alone.
+    auto bottomToTop = Property::collect(connection, stacking).windows();
+    auto mappingOrder = Property::collect(connection, clients).windows();
+    state.frontToBack = bottomToTop.value_or(mappingOrder.value_or(std::vector<xcb_window_t>{}));
     std::reverse(state.frontToBack.begin(), state.frontToBack.end());
     state.currentDesktop = Property::collect(connection, desktop).cardinal();
     return state;
@@ -100,8 +103,13 @@ std::string WindowDiscovery::appName(const std::optional<std::string>& appID,
 
 WindowDiscovery::Result WindowDiscovery::windows(const DisplayInfo& display,
                                                  std::optional<WindowID> focusedID) const {
+    return windows(display, Displays::all(connection_), focusedID);
+}
+
+WindowDiscovery::Result WindowDiscovery::windows(const DisplayInfo& display,
+                                                 const std::vector<DisplayInfo>& displays,
+                                                 std::optional<WindowID> focusedID) const {
     const Atoms& atoms = connection_.atoms();
-    std::vector<DisplayInfo> displays = Displays::all(connection_);
     RootState root = readRootState(connection_);
     std::vector<WindowFacts> allFacts = readFacts(connection_, root.frontToBack);
 

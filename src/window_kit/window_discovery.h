@@ -35,7 +35,12 @@ class WindowDiscovery {
     std::set<std::string> excludedBundleIDs;
     AppNameLookup appNameFor;
 
+    // The windows of `display`, which should be one of Displays::all().
     Result windows(const DisplayInfo& display, std::optional<WindowID> focusedID) const;
+    // The same with the display list already at hand: a window belongs to the
+    // display of `displays` holding most of it, and is "off screen" on none.
+    Result windows(const DisplayInfo& display, const std::vector<DisplayInfo>& displays,
+                   std::optional<WindowID> focusedID) const;
 
     // The active window, or, while one of this process's windows is active,
     // the last external window the tracker saw.

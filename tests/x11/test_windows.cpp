@@ -1,0 +1,250 @@
+#include "test_windows.h"
+
+#include <xcb/xcb_icccm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "window_kit/client_messages.h"
+#include "window_kit/properties.h"
+#include "window_kit/reply.h"
+
+namespace tilvar::testing {
+namespace {
+
+constexpr std::uint32_t stateAdd = 1;
+
+void setAtoms(Connection& c, xcb_window_t window, const std::string& property,
+              const std::vector<std::string>& names) {
+    std::vector<xcb_atom_t> atoms;
+    for (const std::string& name : names)
+        atoms.push_back(atom(c, name));
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, atom(c, property), XCB_ATOM_ATOM,
+                        32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+void setCardinals(Connection& c, xcb_window_t window, xcb_atom_t property,
+                  const std::vector<std::uint32_t>& values) {
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+void setText(Connection& c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+             const std::string& text) {
+    xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<std::uint32_t>(text.size()), text.data());
+}
+
+void setSizeHints(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+    xcb_size_hints_t hints{};
+    // User-specified position and size: every window manager keeps them.
+    xcb_icccm_size_hints_set_position(&hints, 1, int(spec.client.x), int(spec.client.y));
+    xcb_icccm_size_hints_set_size(&hints, 1, int(spec.client.w), int(spec.client.h));
+    if (spec.minSize) {
+        xcb_icccm_size_hints_set_min_size(&hints, int(spec.minSize->w), int(spec.minSize->h));
+    }
+    if (spec.maxSize) {
+        xcb_icccm_size_hints_set_max_size(&hints, int(spec.maxSize->w), int(spec.maxSize->h));
+    }
+    xcb_icccm_set_wm_normal_hints(c.xcb(), window, &hints);
+}
+
+void setProperties(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+    const Atoms& atoms = c.atoms();
+    setText(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, spec.title);
+    setText(c, window, atoms._NET_WM_NAME, atoms.UTF8_STRING, spec.title);
+    std::string instance = spec.appID;
+    std::transform(instance.begin(), instance.end(), instance.begin(), ::tolower);
+    setText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, instance + '\0' + spec.appID + '\0');
+    if (spec.pid) setCardinals(c, window, atoms._NET_WM_PID, {std::uint32_t(*spec.pid)});
+    setSizeHints(c, window, spec);
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 1);
+    if (spec.iconic) {
+        xcb_icccm_wm_hints_set_iconic(&hints);
+    } else {
+        xcb_icccm_wm_hints_set_normal(&hints);
+    }
+    xcb_icccm_set_wm_hints(c.xcb(), window, &hints);
+    if (!spec.types.empty()) setAtoms(c, window, "_NET_WM_WINDOW_TYPE", spec.types);
+    if (!spec.states.empty()) setAtoms(c, window, "_NET_WM_STATE", spec.states);
+    if (spec.desktop) setCardinals(c, window, atoms._NET_WM_DESKTOP, {*spec.desktop});
+    if (spec.opacity) setCardinals(c, window, atoms._NET_WM_WINDOW_OPACITY, {*spec.opacity});
+    if (spec.transientFor) {
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &*spec.transientFor);
+    }
+    if (!spec.strutPartial.empty()) {
+        setCardinals(c, window, atoms._NET_WM_STRUT_PARTIAL, spec.strutPartial);
+    }
+}
+
+void placeFrameAt(Connection& c, xcb_window_t window, double x, double y) {
+    auto frame = outerFrameOf(c, window);
+    if (!frame || (frame->x == x && frame->y == y)) return;
+    MoveResizeRequest request{std::int32_t(x), std::int32_t(y), 1, 1};
+    requestMoveResize(c, window, request, MoveResizeFields::position);
+    c.flush();
+    EXPECT_TRUE(waitUntil(c,
+                          [&] {
+                              auto now = outerFrameOf(c, window);
+                              return now && now->x == x && now->y == y;
+                          }))
+        << "the window manager kept the window at " << frame->description();
+}
+
+bool isListed(Connection& c, xcb_window_t window) {
+    auto stack = managedWindows(c);
+    return std::find(stack.begin(), stack.end(), window) != stack.end();
+}
+
+bool isManaged(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+    if (!isListed(c, window)) return false;
+    bool isDock = std::find(spec.types.begin(), spec.types.end(), "_NET_WM_WINDOW_TYPE_DOCK") !=
+                  spec.types.end();
+    if (!isDock && !Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
+        return false;
+    }
+    if (spec.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
+    // Only the states every window manager shows; openbox has no sticky state.
+    return std::all_of(spec.states.begin(), spec.states.end(), [&](const std::string& state) {
+        return state == "_NET_WM_STATE_STICKY" || hasState(c, window, state);
+    });
+}
+
+}  // namespace
+
+xcb_atom_t atom(Connection& connection, const std::string& name) {
+    auto reply = waitReply(connection.xcb(), xcb_intern_atom_reply,
+                           xcb_intern_atom(connection.xcb(), 0,
+                                           static_cast<std::uint16_t>(name.size()), name.c_str()));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t createWindow(Connection& c, const WindowSpec& spec) {
+    auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_window_t window = xcb_generate_id(c.xcb());
+    const std::uint32_t values[] = {
+        0xFFFFFF, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), int16_t(spec.client.x),
+                      int16_t(spec.client.y), uint16_t(spec.client.w), uint16_t(spec.client.h), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    setProperties(c, window, spec);
+    xcb_map_window(c.xcb(), window);
+    c.flush();
+    bool managed = waitUntil(c, [&] { return isManaged(c, window, spec); });
+    EXPECT_TRUE(managed) << "window \"" << spec.title << "\" was not managed in time";
+    if (managed && spec.states.empty() && !spec.iconic && spec.types.empty()) {
+        // xfwm4 places new windows on the monitor it prefers; put the frame's
+        // corner where the spec says, as the user would by dragging.
+        placeFrameAt(c, window, spec.client.x, spec.client.y);
+    }
+    return window;
+}
+
+void destroyWindow(Connection& c, xcb_window_t window) {
+    auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_destroy_window(c.xcb(), window);
+    c.flush();
+    EXPECT_TRUE(waitUntil(c, [&] { return !isListed(c, window); }));
+}
+
+std::vector<xcb_window_t> stackingBottomToTop(Connection& c) {
+    return Property::read(c, c.root(), c.atoms()._NET_CLIENT_LIST_STACKING)
+        .windows()
+        .value_or(std::vector<xcb_window_t>{});
+}
+
+std::vector<xcb_window_t> managedWindows(Connection& c) {
+    return Property::read(c, c.root(), c.atoms()._NET_CLIENT_LIST)
+        .windows()
+        .value_or(std::vector<xcb_window_t>{});
+}
+
+std::optional<xcb_window_t> activeWindow(Connection& c) {
+    return Property::read(c, c.root(), c.atoms()._NET_ACTIVE_WINDOW).window();
+}
+
+bool hasState(Connection& c, xcb_window_t window, const std::string& state) {
+    auto states = Property::read(c, window, c.atoms()._NET_WM_STATE).atoms();
+    return states && std::find(states->begin(), states->end(), atom(c, state)) != states->end();
+}
+
+bool activate(Connection& c, xcb_window_t window) {
+    auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    requestActivation(c, window);
+    // icewm focuses without raising; a raise request is what applications send.
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c.xcb(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    c.flush();
+    bool ok = waitUntil(c, [&] {
+        auto stack = stackingBottomToTop(c);
+        return activeWindow(c) == window && !stack.empty() && stack.back() == window;
+    });
+    return ok;
+}
+
+bool addStates(Connection& c, xcb_window_t window, const std::vector<std::string>& states) {
+    auto before = outerFrameOf(c, window);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = c.atoms()._NET_WM_STATE;
+    message.data.data32[0] = stateAdd;
+    message.data.data32[1] = atom(c, states.at(0));
+    message.data.data32[2] = states.size() > 1 ? atom(c, states[1]) : xcb_atom_t(XCB_ATOM_NONE);
+    message.data.data32[3] = 2;
+    xcb_send_event(c.xcb(), 0, c.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    c.flush();
+    // The state property may change before the frame does: wait for both.
+    return waitUntil(c, [&] {
+        bool all = std::all_of(states.begin(), states.end(), [&](const std::string& state) {
+            return hasState(c, window, state);
+        });
+        return all && outerFrameOf(c, window) != before;
+    });
+}
+
+std::optional<Rect> outerFrameOf(Connection& c, xcb_window_t window) {
+    auto geometry = waitReply(c.xcb(), xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), window));
+    auto position = waitReply(c.xcb(), xcb_translate_coordinates_reply,
+                              xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0));
+    auto extents = Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals();
+    if (!geometry || !position) return std::nullopt;
+    std::vector<std::uint32_t> e = extents.value_or(std::vector<std::uint32_t>{0, 0, 0, 0});
+    if (e.size() != 4) return std::nullopt;
+    double border = geometry->border_width;
+    return Rect{position->dst_x - border - e[0], position->dst_y - border - e[2],
+                geometry->width + 2 * border + e[0] + e[1],
+                geometry->height + 2 * border + e[2] + e[3]};
+}
+
+std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& c,
+                                       const std::string& title, const std::string& geometry,
+                                       ChildProcess** process) {
+    auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    ChildProcess* child = desktop.spawn({"xterm", "-T", title, "-geometry", geometry}, "xterm");
+    if (process != nullptr) *process = child;
+    std::optional<xcb_window_t> found;
+    bool started = waitUntil(
+        c,
+        [&] {
+            for (xcb_window_t window : managedWindows(c)) {
+                if (Property::read(c, window, XCB_ATOM_WM_NAME).string() == title &&
+                    Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000ms);
+    if (!started) return std::nullopt;
+    return found;
+}
+
+}  // namespace tilvar::testing
