@@ -80,43 +80,43 @@ void MoveRun::beginWindow(MovingWindow& window, const std::optional<WindowGeomet
         if (errorCode != 0) window.error = errorCode;
         return;
     }
-    const Atoms& atoms = connection_.atoms();
-    std::vector<xcb_atom_t> blocking;
-    for (xcb_atom_t state : {atoms._NET_WM_STATE_MAXIMIZED_VERT, atoms._NET_WM_STATE_MAXIMIZED_HORZ,
-                             atoms._NET_WM_STATE_FULLSCREEN}) {
-        if (contains(states, state)) blocking.push_back(state);
-    }
-    if (blocking.empty()) {
+    auto state = nextStateToLeave(window, states);
+    if (state.empty()) {
         sendMove(window, *geometry);
     } else {
-        leaveStates(window, *geometry, std::move(blocking));
+        leaveState(window, *geometry, std::move(state));
     }
 }
 
-void MoveRun::leaveStates(MovingWindow& window, const WindowGeometry& geometry,
-                          std::vector<xcb_atom_t> states) {
+std::vector<xcb_atom_t> MoveRun::nextStateToLeave(const MovingWindow& window,
+                                                  const std::vector<xcb_atom_t>& states) const {
+    // A window manager that keeps bringing a state back gets the move anyway.
+    constexpr int mostStates = 3;
+    if (window.statesLeft >= mostStates) return {};
     const Atoms& atoms = connection_.atoms();
+    if (contains(states, atoms._NET_WM_STATE_FULLSCREEN)) return {atoms._NET_WM_STATE_FULLSCREEN};
+    if (contains(states, atoms._NET_WM_STATE_MAXIMIZED_VERT) ||
+        contains(states, atoms._NET_WM_STATE_MAXIMIZED_HORZ)) {
+        return {atoms._NET_WM_STATE_MAXIMIZED_VERT, atoms._NET_WM_STATE_MAXIMIZED_HORZ};
+    }
+    return {};
+}
+
+void MoveRun::leaveState(MovingWindow& window, const WindowGeometry& geometry,
+                         std::vector<xcb_atom_t> state) {
     window.phase = Phase::leavingState;
-    window.leavingStates = std::move(states);
+    window.leavingStates = std::move(state);
     window.leavingWidth =
         static_cast<std::uint16_t>(geometry.client.w - 2.0 * geometry.borderWidth);
     window.leavingHeight =
         static_cast<std::uint16_t>(geometry.client.h - 2.0 * geometry.borderWidth);
-    bool maximized = contains(window.leavingStates, atoms._NET_WM_STATE_MAXIMIZED_VERT) ||
-                     contains(window.leavingStates, atoms._NET_WM_STATE_MAXIMIZED_HORZ);
-    std::optional<unsigned int> first;
-    if (maximized) {
-        first =
-            requestStateRemoval(connection_, window.target.id, atoms._NET_WM_STATE_MAXIMIZED_VERT,
-                                atoms._NET_WM_STATE_MAXIMIZED_HORZ)
-                .sequence;
-    }
-    if (contains(window.leavingStates, atoms._NET_WM_STATE_FULLSCREEN)) {
-        auto cookie =
-            requestStateRemoval(connection_, window.target.id, atoms._NET_WM_STATE_FULLSCREEN);
-        if (!first) first = cookie.sequence;
-    }
-    window.requestSequence = *first;
+    window.resized = false;
+    ++window.statesLeft;
+    xcb_atom_t second =
+        window.leavingStates.size() > 1 ? window.leavingStates[1] : xcb_atom_t(XCB_ATOM_NONE);
+    window.requestSequence =
+        requestStateRemoval(connection_, window.target.id, window.leavingStates[0], second)
+            .sequence;
     sentAny_ = true;
 }
 
@@ -152,6 +152,25 @@ void MoveRun::moveNow(MovingWindow& window) {
         return;
     }
     sendMove(window, *geometry);
+    connection_.flush();
+}
+
+// Leaving one state can reveal another (openbox: maximized under full
+// screen), so the states just read decide what comes next.
+void MoveRun::continueAfterState(MovingWindow& window, const std::vector<xcb_atom_t>& states) {
+    std::uint8_t errorCode = 0;
+    auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
+    if (!geometry) {
+        window.phase = Phase::gone;
+        if (errorCode != 0) window.error = errorCode;
+        return;
+    }
+    auto state = nextStateToLeave(window, states);
+    if (state.empty()) {
+        sendMove(window, *geometry);
+    } else {
+        leaveState(window, *geometry, std::move(state));
+    }
     connection_.flush();
 }
 
@@ -203,7 +222,6 @@ void MoveRun::configured(MovingWindow& window, const xcb_configure_notify_event_
         case Phase::leavingState:
             if (notify.width != window.leavingWidth || notify.height != window.leavingHeight) {
                 window.resized = true;
-                finishLeavingIfDone(window);
             }
             break;
         case Phase::moving:
@@ -215,25 +233,18 @@ void MoveRun::configured(MovingWindow& window, const xcb_configure_notify_event_
     }
 }
 
+// openbox, xfwm4 and icewm all write _NET_WM_STATE last when a window leaves
+// maximized or full screen (openbox also once before it resizes; the frame
+// extents come before or after the resize, or not at all). So the state
+// write after the resize marks the end, and what it holds then is final.
 void MoveRun::stateChanged(MovingWindow& window) {
+    if (!window.resized) return;
     auto states = Property::read(connection_, window.target.id, connection_.atoms()._NET_WM_STATE)
                       .atoms()
                       .value_or(std::vector<xcb_atom_t>{});
-    window.stateCleared =
-        std::none_of(window.leavingStates.begin(), window.leavingStates.end(),
-                     [&states](xcb_atom_t state) { return contains(states, state); });
-    finishLeavingIfDone(window);
-}
-
-// Window managers announce the end of a maximized or full-screen state in
-// different orders (the state property first or last; the frame extents
-// before or after the resize, or not at all). Both the state being gone and
-// the client having its old size back mean it is done, and the extents read
-// now are the ones the move must subtract.
-void MoveRun::finishLeavingIfDone(MovingWindow& window) {
-    if (window.phase == Phase::leavingState && window.stateCleared && window.resized) {
-        moveNow(window);
-    }
+    bool cleared = std::none_of(window.leavingStates.begin(), window.leavingStates.end(),
+                                [&states](xcb_atom_t state) { return contains(states, state); });
+    if (cleared) continueAfterState(window, states);
 }
 
 bool MoveRun::allSettled() const {
@@ -261,6 +272,7 @@ void MoveRun::deadlinePassed() {
     bool movedLate = false;
     for (MovingWindow& window : windows_) {
         if (window.phase != Phase::leavingState) continue;
+        // Whatever state is left, try the move: the read-back will tell.
         moveNow(window);
         movedLate = true;
     }

@@ -4,9 +4,10 @@
 // manager's answers, the read-back. It keeps itself alive through its
 // timers until it has called its completion.
 //
-// Per window: a maximized or full-screen window first leaves that state (the
-// window manager ignores moves until then), then gets one
-// _NET_MOVERESIZE_WINDOW. A window has settled when a ConfigureNotify caused
+// Per window: a maximized or full-screen window first leaves those states,
+// full screen first, one at a time (the window manager ignores moves until
+// then; openbox hides maximized while full screen and brings it back
+// after), then gets one _NET_MOVERESIZE_WINDOW. A window has settled when a ConfigureNotify caused
 // by its request arrives, or at once when the request changes nothing. Once
 // all have settled and `quietPeriod` passes without another ConfigureNotify
 // (window managers send a real and a synthetic one, some milliseconds
@@ -58,25 +59,28 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
         // Events caused by our latest request to the window manager carry
         // this sequence number or a later one.
         unsigned int requestSequence = 0;
-        // While leaving a state: what is being removed, and what was seen.
+        // While leaving a state: what is being removed, how many states it
+        // left before, and what was seen.
         std::vector<xcb_atom_t> leavingStates;
+        int statesLeft = 0;
         std::uint16_t leavingWidth = 0, leavingHeight = 0;
-        bool stateCleared = false;
         bool resized = false;
     };
 
     void begin(std::vector<MoveTarget> targets);
     void beginWindow(MovingWindow& window, const std::optional<WindowGeometry>& geometry,
                      std::uint8_t errorCode, const std::vector<xcb_atom_t>& states);
-    void leaveStates(MovingWindow& window, const WindowGeometry& geometry,
-                     std::vector<xcb_atom_t> states);
+    std::vector<xcb_atom_t> nextStateToLeave(const MovingWindow& window,
+                                             const std::vector<xcb_atom_t>& states) const;
+    void leaveState(MovingWindow& window, const WindowGeometry& geometry,
+                    std::vector<xcb_atom_t> state);
     void sendMove(MovingWindow& window, const WindowGeometry& geometry);
     void moveNow(MovingWindow& window);
 
     void handle(const xcb_generic_event_t& event);
     void configured(MovingWindow& window, const xcb_configure_notify_event_t& notify);
     void stateChanged(MovingWindow& window);
-    void finishLeavingIfDone(MovingWindow& window);
+    void continueAfterState(MovingWindow& window, const std::vector<xcb_atom_t>& states);
 
     bool allSettled() const;
     void restartQuietTimer();

@@ -25,7 +25,9 @@ std::optional<WindowGeometry> GeometryRequest::collect(std::uint8_t* errorCode) 
     Property extents = Property::collect(*connection_, extents_);
     if (!geometry || !position) {
         if (errorCode != nullptr) {
-            *errorCode = geometry ? position.errorCode() : geometry.errorCode();
+            // TranslateCoordinates names a window (BadWindow, 3); GetGeometry
+            // any drawable (BadDrawable, 9).
+            *errorCode = position ? geometry.errorCode() : position.errorCode();
         }
         return std::nullopt;
     }

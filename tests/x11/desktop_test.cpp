@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "window_kit/properties.h"
+
 namespace tilvar::testing {
 
 void DesktopTest::startDesktop(const DesktopOptions& options) {
@@ -17,6 +19,12 @@ void DesktopTest::SetUp() {
     kitErrors_ = failOnXErrors(*kit_, "window_kit");
     clientErrors_ = failOnXErrors(*clients_, "test client");
     baseline_ = managedWindows(*kit_);
+}
+
+void DesktopTest::syncKit() {
+    // Events generated before the reply are queued once it arrives.
+    Property::read(*kit_, kit_->root(), XCB_ATOM_WM_NAME);
+    kit_->dispatchPending();
 }
 
 void DesktopTest::TearDown() {

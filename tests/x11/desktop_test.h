@@ -32,6 +32,9 @@ class DesktopTest : public ::testing::Test {
         return loop_->runUntil(condition, timeout);
     }
 
+    // Hands the code under test every event the server generated so far.
+    void syncKit();
+
     static inline std::unique_ptr<VirtualDesktop> desktop_;
     std::unique_ptr<Connection> kit_;      // the code under test talks here
     std::unique_ptr<Connection> clients_;  // the test's windows live here

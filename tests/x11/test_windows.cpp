@@ -106,9 +106,14 @@ bool isManaged(Connection& c, xcb_window_t window, const WindowSpec& spec) {
         return false;
     }
     if (spec.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
-    // Only the states every window manager shows; openbox has no sticky state.
+    // Only the states every window manager shows: openbox has no sticky
+    // state, and shows maximized under full screen only once that is gone.
+    bool fullScreen = std::find(spec.states.begin(), spec.states.end(),
+                                "_NET_WM_STATE_FULLSCREEN") != spec.states.end();
     return std::all_of(spec.states.begin(), spec.states.end(), [&](const std::string& state) {
-        return state == "_NET_WM_STATE_STICKY" || hasState(c, window, state);
+        bool shown = state != "_NET_WM_STATE_STICKY" &&
+                     !(fullScreen && state.rfind("_NET_WM_STATE_MAXIMIZED", 0) == 0);
+        return !shown || hasState(c, window, state);
     });
 }
 
