@@ -1,0 +1,181 @@
+#include "app/control/control_connection.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "app/control/control_protocol.h"
+
+namespace tilvar {
+namespace {
+
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// A notifier may be the sender of the call that ends the connection: it
+// must not be deleted under its own signal.
+void retire(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (!notifier) return;
+    notifier->setEnabled(false);
+    QObject::disconnect(notifier.get(), nullptr, nullptr, nullptr);
+    notifier.release()->deleteLater();
+}
+
+}  // namespace
+
+ControlConnection::ControlConnection(UniqueFd fd, const Handler& handler,
+                                     std::function<void()> closed)
+    : fd_(std::move(fd)), handler_(handler), onClosed_(std::move(closed)) {}
+
+ControlConnection::~ControlConnection() {
+    shutDown();
+}
+
+void ControlConnection::start() {
+    readNotifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
+    writeNotifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Write);
+    QObject::connect(readNotifier_.get(), &QSocketNotifier::activated, [this] { readable(); });
+    QObject::connect(writeNotifier_.get(), &QSocketNotifier::activated, [this] { writable(); });
+    updateNotifiers();
+}
+
+void ControlConnection::close() {
+    if (closed_) return;
+    shutDown();
+    if (onClosed_) onClosed_();
+}
+
+void ControlConnection::shutDown() {
+    closed_ = true;
+    retire(readNotifier_);
+    retire(writeNotifier_);
+    fd_.reset();
+}
+
+void ControlConnection::readable() {
+    // The handler may drop the server's last reference to this connection.
+    auto self = shared_from_this();
+    char buffer[kReadChunk];
+    ssize_t got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
+    if (got > 0) {
+        in_.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+        peerClosed_ = true;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        close();
+        return;
+    }
+    processLines();
+}
+
+void ControlConnection::writable() {
+    auto self = shared_from_this();
+    flush();
+    processLines();
+}
+
+void ControlConnection::processLines() {
+    if (processing_ || closed_) return;
+    processing_ = true;
+    while (ready()) {
+        std::size_t newline = in_.find('\n', consumed_);
+        if (discarding_) {
+            if (newline == std::string::npos) {
+                consumed_ = in_.size();
+                break;
+            }
+            discarding_ = false;
+            consumed_ = newline + 1;
+            continue;
+        }
+        if (newline == std::string::npos) {
+            std::size_t pending = in_.size() - consumed_;
+            if (pending > kMaxControlRequestBytes) {
+                discarding_ = true;
+                consumed_ = in_.size();
+                answer(controlError("the request is longer than " +
+                                    std::to_string(kMaxControlRequestBytes) + " bytes"));
+                continue;
+            }
+            // The last request may end without a newline.
+            if (!peerClosed_ || pending == 0) break;
+            newline = in_.size();
+        }
+        std::string line = in_.substr(consumed_, newline - consumed_);
+        consumed_ = std::min(newline + 1, in_.size());
+        if (line.size() > kMaxControlRequestBytes) {
+            answer(controlError("the request is longer than " +
+                                std::to_string(kMaxControlRequestBytes) + " bytes"));
+        } else if (!isBlank(line)) {
+            dispatch(line);
+        }
+    }
+    in_.erase(0, consumed_);
+    consumed_ = 0;
+    processing_ = false;
+    if (closed_) return;
+    if (peerClosed_ && !awaiting_ && out_.empty() && in_.find('\n') == std::string::npos) {
+        close();
+        return;
+    }
+    updateNotifiers();
+}
+
+void ControlConnection::dispatch(std::string_view line) {
+    nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+    if (request.is_discarded()) {
+        answer(controlError("the request is not valid JSON"));
+        return;
+    }
+    if (!request.is_object()) {
+        answer(controlError("the request is not a JSON object"));
+        return;
+    }
+    awaiting_ = true;
+    auto answered = std::make_shared<bool>(false);
+    handler_(request, [weak = weak_from_this(), answered](nlohmann::json value) {
+        if (*answered) return;
+        *answered = true;
+        auto self = weak.lock();
+        if (!self || self->closed_) return;
+        self->awaiting_ = false;
+        self->answer(value);
+        self->processLines();
+    });
+}
+
+void ControlConnection::answer(const nlohmann::json& value) {
+    if (closed_) return;
+    out_ += controlLine(value);
+    flush();
+}
+
+void ControlConnection::flush() {
+    while (!closed_ && !out_.empty()) {
+        ssize_t sent = ::send(fd_.get(), out_.data(), out_.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            out_.erase(0, static_cast<std::size_t>(sent));
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            close();
+            return;
+        }
+    }
+    updateNotifiers();
+}
+
+void ControlConnection::updateNotifiers() {
+    if (closed_ || processing_) return;
+    readNotifier_->setEnabled(!peerClosed_ && ready());
+    writeNotifier_->setEnabled(!out_.empty());
+}
+
+}  // namespace tilvar

@@ -1,0 +1,69 @@
+#pragma once
+
+// The resident app's control socket: other tilvar processes of the same user
+// send it commands (see control_protocol.h). Listening on it also makes this
+// process the one instance for its user and display.
+
+#include <sys/types.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/control/control_connection.h"
+#include "app/control/instance_lock.h"
+#include "app/control/unix_socket.h"
+
+namespace tilvar {
+
+class ControlServer : public QObject {
+    Q_OBJECT
+
+  public:
+    using Reply = ControlConnection::Reply;
+    // Gets every well-formed request (a JSON object) and answers it through
+    // `reply`, now or later; a second call of the same reply is ignored, and
+    // so is a reply for a client that has gone.
+    using Handler = ControlConnection::Handler;
+
+    struct Start {
+        enum class Outcome { listening, alreadyRunning, failed };
+        Outcome outcome = Outcome::failed;
+        std::string problem;  // set when failed, for the user
+    };
+
+    explicit ControlServer(Handler handler, QObject* parent = nullptr);
+    // Stops listening and removes the socket file.
+    ~ControlServer() override;
+
+    // Checks the socket's folder (runtime_folder.h), becomes the instance
+    // for `socketPath` and listens there. alreadyRunning: another instance
+    // holds it, or a live socket answers there. A socket file nobody listens
+    // on is stale and replaced; any other kind of file there is left alone
+    // and the start fails.
+    Start listen(const std::filesystem::path& socketPath);
+    bool isListening() const { return static_cast<bool>(listener_); }
+    const std::filesystem::path& socketPath() const { return socketPath_; }
+
+  private:
+    void acceptPending();
+    void accepted(UniqueFd fd);
+    void stop();
+
+    Handler handler_;
+    std::filesystem::path socketPath_;
+    InstanceLock lock_;
+    UniqueFd listener_;
+    std::unique_ptr<QSocketNotifier> acceptNotifier_;
+    // Which socket file is ours, so that stop() never removes a successor's.
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
+    std::uint64_t nextConnection_ = 1;
+    std::map<std::uint64_t, std::shared_ptr<ControlConnection>> connections_;
+};
+
+}  // namespace tilvar

@@ -1,0 +1,333 @@
+#include "app/control/control_server.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/control/control_client.h"
+#include "app/control/control_protocol.h"
+#include "temp_folder.h"
+
+namespace tilvar {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using Outcome = ControlServer::Start::Outcome;
+using testing::TempFolder;
+
+// Runs Qt's events, as the resident app's loop does, until `done`.
+void runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+// Runs a blocking client on another thread while this one serves.
+template <class Work>
+auto whileServing(Work work) {
+    auto result = std::async(std::launch::async, work);
+    runEventsUntil([&] { return result.wait_for(0ms) == std::future_status::ready; }, 10s);
+    return result.get();
+}
+
+ControlAnswer ask(const fs::path& socket, const json& request) {
+    return whileServing([=] { return sendControlRequest(socket, request, 3s); });
+}
+
+// Connects, writes `bytes` (then closes the sending side when `endInput`),
+// and reads up to `lines` answer lines.
+std::vector<std::string> exchange(const fs::path& socket, const std::string& bytes,
+                                  std::size_t lines, bool endInput = false) {
+    return whileServing([=] {
+        std::vector<std::string> answers;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return answers;
+        }
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += std::size_t(n);
+        }
+        if (endInput) ::shutdown(fd, SHUT_WR);
+        std::string received;
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (answers.size() < lines && std::chrono::steady_clock::now() < deadline) {
+            pollfd descriptor{fd, POLLIN, 0};
+            if (::poll(&descriptor, 1, 100) <= 0) continue;
+            char buffer[4096];
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            received.append(buffer, std::size_t(got));
+            for (std::size_t end; (end = received.find('\n')) != std::string::npos;) {
+                answers.push_back(received.substr(0, end));
+                received.erase(0, end + 1);
+            }
+        }
+        ::close(fd);
+        return answers;
+    });
+}
+
+// A socket file with nobody listening, as a crashed instance leaves it.
+void leaveStaleSocket(const fs::path& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+class ControlServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ::mkdir(folder.c_str(), 0700); }
+
+    std::unique_ptr<ControlServer> makeServer() {
+        return std::make_unique<ControlServer>(
+            [this](const json& request, const ControlServer::Reply& reply) {
+                handled.push_back(request);
+                std::string command = request.value("command", "");
+                if (command == "later") {
+                    QTimer::singleShot(30ms, [reply] { reply({{"ok", true}, {"was", "later"}}); });
+                } else if (command == "twice") {
+                    reply({{"ok", true}, {"was", "first"}});
+                    reply({{"ok", true}, {"was", "second"}});
+                } else if (command == "bad text") {
+                    reply({{"ok", true}, {"text", "caf\xff"}});
+                } else {
+                    reply({{"ok", true}, {"echo", request}});
+                }
+            });
+    }
+
+    std::unique_ptr<ControlServer> listening() {
+        auto server = makeServer();
+        ControlServer::Start start = server->listen(socket);
+        EXPECT_EQ(start.outcome, Outcome::listening) << start.problem;
+        return server;
+    }
+
+    TempFolder temp;
+    fs::path folder = temp / "run";
+    fs::path socket = folder / "display-_1.socket";
+    std::vector<json> handled;
+};
+
+TEST_F(ControlServerTest, AnswersEachRequestInOrder) {
+    auto server = listening();
+    struct stat status {};
+    ASSERT_EQ(::lstat(socket.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    ControlAnswer answer = ask(socket, {{"command", "status"}, {"json", true}});
+    ASSERT_EQ(answer.outcome, ControlAnswer::Outcome::answered) << answer.problem;
+    EXPECT_EQ(answer.answer["echo"], (json{{"command", "status"}, {"json", true}}));
+
+    // Sent together: the later answer still comes first, and a second reply
+    // to one request is dropped rather than taken for the next one's.
+    auto answers = exchange(socket,
+                            "{\"command\":\"later\"}\n{\"command\":\"twice\"}\n"
+                            "{\"command\":\"echo\"}\n",
+                            3);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(json::parse(answers[0])["was"], "later");
+    EXPECT_EQ(json::parse(answers[1])["was"], "first");
+    EXPECT_EQ(json::parse(answers[2])["echo"]["command"], "echo");
+}
+
+TEST_F(ControlServerTest, BadRequestsGetErrorsAndServingGoesOn) {
+    auto server = listening();
+    auto exactLimit = [](std::size_t length) {
+        std::string line = "{\"command\":\"echo\"}";
+        line.resize(length, ' ');
+        return line;
+    };
+    struct Row {
+        const char* name;
+        std::string line;
+        const char* error;  // empty: served
+    };
+    const Row rows[] = {
+        {"not JSON", "{\"command\": ", "the request is not valid JSON"},
+        {"not UTF-8", "{\"command\":\"caf\xff\"}", "the request is not valid JSON"},
+        {"an array", "[1, 2]", "the request is not a JSON object"},
+        {"a string", "\"arrange\"", "the request is not a JSON object"},
+        {"at the limit", exactLimit(kMaxControlRequestBytes), ""},
+        {"one byte over", exactLimit(kMaxControlRequestBytes + 1),
+         "the request is longer than 65536 bytes"},
+        {"far over", exactLimit(5 * kMaxControlRequestBytes),
+         "the request is longer than 65536 bytes"},
+        {"after all that", "{\"command\":\"echo\"}", ""},
+    };
+    // All on one connection: each row gets its own answer, in order.
+    std::string input;
+    for (const Row& row : rows)
+        input += row.line + "\n\n";  // blank lines are no requests
+    auto answers = exchange(socket, input, std::size(rows));
+    ASSERT_EQ(answers.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        json answer = json::parse(answers[i], nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << answers[i];
+        if (*rows[i].error == '\0') {
+            EXPECT_EQ(answer["ok"], true);
+        } else {
+            EXPECT_EQ(answer, controlError(rows[i].error));
+        }
+    }
+    EXPECT_EQ(handled.size(), 2u);
+
+    // An answer with text that is not UTF-8, and a last request without a
+    // newline, answered once the client stops sending.
+    auto last = exchange(socket, "{\"command\":\"bad text\"}", 1, true);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(json::parse(last[0])["text"], "caf\xef\xbf\xbd");
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+}
+
+TEST_F(ControlServerTest, StaleSocketIsReplaced) {
+    leaveStaleSocket(socket);
+    testing::writeText(fs::path(socket.string() + ".lock"), "");
+    auto server = listening();
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+
+    server.reset();
+    EXPECT_FALSE(fs::exists(socket)) << "the socket file outlived its server";
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::notRunning);
+}
+
+TEST_F(ControlServerTest, OtherFileInTheWayIsLeftAlone) {
+    testing::writeText(socket, "keep me");
+    auto server = makeServer();
+    ControlServer::Start start = server->listen(socket);
+    EXPECT_EQ(start.outcome, Outcome::failed);
+    EXPECT_NE(start.problem.find("not a socket"), std::string::npos) << start.problem;
+    EXPECT_EQ(testing::readText(socket), "keep me");
+}
+
+TEST_F(ControlServerTest, SecondInstanceFindsTheFirst) {
+    auto first = listening();
+    auto second = makeServer();
+    EXPECT_EQ(second->listen(socket).outcome, Outcome::alreadyRunning);
+    EXPECT_FALSE(second->isListening());
+    // The second start left the first one's socket alone.
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+
+    first.reset();
+    EXPECT_EQ(second->listen(socket).outcome, Outcome::listening);
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+}
+
+TEST_F(ControlServerTest, UnsafeFolderIsRefused) {
+    fs::path good = temp / "good";
+    ASSERT_EQ(::mkdir(good.c_str(), 0700), 0);
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"a link to a good folder",
+         [&](const fs::path& p) { fs::create_directory_symlink(good, p); }, "is a symbolic link"},
+        {"open to others", [](const fs::path& p) { ::mkdir(p.c_str(), 0755); },
+         "has mode 0755 instead of 0700"},
+        {"group readable",
+         [](const fs::path& p) {
+             ::mkdir(p.c_str(), 0750);
+             ::chmod(p.c_str(), 0750);
+         },
+         "has mode 0750 instead of 0700"},
+        {"a file", [](const fs::path& p) { testing::writeText(p, ""); }, "is not a folder"},
+        {"someone else's",
+         [](const fs::path& p) {
+             ::mkdir(p.c_str(), 0700);
+             EXPECT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         },
+         "belongs to another user"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (std::string(row.name) == "someone else's" && ::geteuid() != 0) continue;
+        fs::path unsafe = temp / row.name;
+        row.make(unsafe);
+        auto server = makeServer();
+        ControlServer::Start start = server->listen(unsafe / "display-_1.socket");
+        EXPECT_EQ(start.outcome, Outcome::failed);
+        EXPECT_EQ(start.problem, unsafe.string() + " " + row.problem);
+        EXPECT_FALSE(fs::exists(good / "display-_1.socket"));
+    }
+
+    // A missing folder is made, for its owner only, whatever the umask.
+    mode_t umask = ::umask(0277);
+    auto server = listening();
+    ::umask(umask);
+    struct stat status {};
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
+TEST_F(ControlServerTest, AnotherUsersConnectionIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    auto server = listening();
+    // Loosen the folder and the socket, as a mistake elsewhere might: the
+    // peer check alone must keep the stranger out.
+    ::chmod(temp.path().c_str(), 0711);
+    ::chmod(folder.c_str(), 0711);
+    ::chmod(socket.c_str(), 0666);
+
+    // 0: refused with an error line; 1: served; 2: could not even connect.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(2);
+        const char request[] = "{\"command\":\"echo\"}\n";
+        ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
+        char buffer[256] = {};
+        pollfd descriptor{fd, POLLIN, 0};
+        if (::poll(&descriptor, 1, 3000) <= 0) ::_exit(4);
+        ::recv(fd, buffer, sizeof buffer - 1, 0);
+        if (std::strstr(buffer, "\"ok\":true") != nullptr) ::_exit(1);
+        ::_exit(std::strstr(buffer, "permission denied") != nullptr ? 0 : 5);
+    }
+    int status = 0;
+    runEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(handled.empty());
+    // Our own user is still served.
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+}
+
+}  // namespace
+}  // namespace tilvar
