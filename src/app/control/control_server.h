@@ -26,8 +26,8 @@ class ControlServer : public QObject {
   public:
     using Reply = ControlConnection::Reply;
     // Gets every well-formed request (a JSON object) and answers it through
-    // `reply`, now or later; a second call of the same reply is ignored, and
-    // so is a reply for a client that has gone.
+    // `reply`, now or later, on the main thread; a second call of the same
+    // reply is ignored, and so is a reply for a client that has gone.
     using Handler = ControlConnection::Handler;
 
     struct Start {
