@@ -10,12 +10,18 @@ namespace {
 
 // The root names a check window, and that window names itself: a stale
 // property left by a window manager that has exited fails the second test.
-std::optional<xcb_window_t> liveCheckWindow(Connection& connection, const Property& rootCheck) {
+// The window manager's name comes in the same round trip.
+std::optional<xcb_window_t> liveCheckWindow(Connection& connection, const Property& rootCheck,
+                                            std::optional<std::string>& name) {
     auto window = rootCheck.window();
     if (!window || *window == XCB_WINDOW_NONE) return std::nullopt;
-    auto itself =
-        Property::read(connection, *window, connection.atoms()._NET_SUPPORTING_WM_CHECK).window();
+    const Atoms& atoms = connection.atoms();
+    auto itselfCookie = requestProperty(connection, *window, atoms._NET_SUPPORTING_WM_CHECK, 1);
+    auto nameCookie = requestProperty(connection, *window, atoms._NET_WM_NAME, 256);
+    auto itself = Property::collect(connection, itselfCookie).window();
+    auto wmName = Property::collect(connection, nameCookie).string();
     if (itself != window) return std::nullopt;
+    name = wmName;
     return window;
 }
 
@@ -31,10 +37,7 @@ WindowAccessState WindowAccess::check(Connection* connection) {
     auto supportedAtoms = Property::collect(*connection, supported).atoms();
 
     WindowAccessState state;
-    auto checkWindow = liveCheckWindow(*connection, checkProperty);
-    if (!checkWindow) return state;
-    state.windowManagerName =
-        Property::read(*connection, *checkWindow, atoms._NET_WM_NAME).string();
+    if (!liveCheckWindow(*connection, checkProperty, state.windowManagerName)) return state;
     state.isTrusted =
         supportedAtoms && std::find(supportedAtoms->begin(), supportedAtoms->end(),
                                     atoms._NET_CLIENT_LIST_STACKING) != supportedAtoms->end();

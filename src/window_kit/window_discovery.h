@@ -23,6 +23,8 @@ class WindowDiscovery {
   public:
     struct Result {
         std::vector<DiscoveredWindow> windows;  // front to back
+        // First the windows that are on no display or gone, then those the
+        // display holds, each group front to back.
         std::vector<SkippedWindow> skipped;
     };
     // The display name of an application id ("XTerm"), e.g. from its desktop
