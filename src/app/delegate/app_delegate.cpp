@@ -117,6 +117,13 @@ void AppDelegate::performArrange(ArrangeCoordinator::Action action, Completion c
     run(action, focusedID, std::nullopt, arrangeDisplay(), std::move(completion));
 }
 
+void AppDelegate::performArrangeOn(ArrangeCoordinator::Action action, DisplaySnapshot display,
+                                   Completion completion) {
+    auto focusedID = desktop_.focusedWindowID();
+    if (!checkWindowAccess(completion)) return;
+    run(action, focusedID, std::nullopt, std::move(display), std::move(completion));
+}
+
 bool AppDelegate::checkWindowAccess(const Completion& completion) {
     std::string problem = desktop_.windowAccessProblem();
     if (problem.empty()) return true;

@@ -66,6 +66,9 @@ class AppDelegate : public QObject {
     // An arrange command with any coordinator action, a chosen layout too,
     // on the focused window's moment and the arrange display.
     void performArrange(ArrangeCoordinator::Action action, Completion completion = {});
+    // The same on a chosen display.
+    void performArrangeOn(ArrangeCoordinator::Action action, DisplaySnapshot display,
+                          Completion completion = {});
     void run(ArrangeCoordinator::Action action, std::optional<WindowID> focusedID,
              std::optional<WindowID> primaryID, std::optional<DisplaySnapshot> display,
              Completion completion = {});

@@ -1,0 +1,134 @@
+#include "app/resident/resident_app.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <iostream>
+#include <memory>
+
+#include "app/commands/running_window_manager.h"
+#include "app/commands/shortcut.h"
+#include "app/commands/shortcut_store.h"
+#include "app/control/control_paths.h"
+#include "app/control/control_protocol.h"
+#include "app/control/control_server.h"
+#include "app/delegate/app_delegate.h"
+#include "app/resident/control_requests.h"
+#include "app/resident/qt_scheduler.h"
+#include "app/resident/quit_on_signals.h"
+#include "app/resident/running_applications.h"
+#include "app/resident/status_report.h"
+#include "app/resident/stream_presenter.h"
+#include "app/resident/x11_delegate_desktop.h"
+#include "app/resident/xcb_event_pump.h"
+#include "app/settings/config_paths.h"
+#include "app/settings/json_store.h"
+#include "app/settings/settings.h"
+#include "app/shortcuts/global_shortcuts.h"
+#include "app/window_actions/x11_window_action_system.h"
+#include "app/x11_backend/x11_backend.h"
+#include "window_kit/connection.h"
+#include "window_kit/frontmost_app_tracker.h"
+#include "window_kit/window_access.h"
+
+namespace tilvar {
+namespace {
+
+constexpr int kNoDisplayStatus = 3;
+
+// Qt must not read tilvar's own arguments; it gets the program name alone.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+
+void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
+    if (store.opening().kind == JsonStore::Opening::Kind::keptAside ||
+        store.opening().kind == JsonStore::Opening::Kind::ignored) {
+        presenter.showMessage(store.opening().problem, AppDelegate::messageDuration);
+    }
+}
+
+// "tilvar: running on :1. Ctrl+Alt+Super+A arranges; Ctrl+C quits."
+std::string startLine(const Connection& connection, const ShortcutStore& shortcuts) {
+    std::string line = "tilvar: running on " + connection.displayName() + ".";
+    if (auto arrange = shortcuts.shortcut(Command::arrange())) {
+        line += " " + shortcutText(*arrange).toStdString() + " arranges;";
+    }
+    return line + " Ctrl+C quits.";
+}
+
+}  // namespace
+
+int runResidentApp(const char* programName, const ResidentOptions& options) {
+    // Without an X server Qt's xcb platform would abort: say why and stop first.
+    std::unique_ptr<Connection> connection = Connection::open();
+    if (!connection) {
+        std::cerr << WindowAccess::noDisplayText << "\n";
+        return kNoDisplayStatus;
+    }
+    // tilvar moves X11 windows, so its own windows live on the same X server.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qtArgv[0] = const_cast<char*>(programName);
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName("tilvar");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ResidentControl* control = nullptr;
+    ControlServer server([&control](const nlohmann::json& request, ControlServer::Reply reply) {
+        if (control == nullptr) return reply(controlError("tilvar is still starting"));
+        control->handle(request, reply);
+    });
+    ControlServer::Start start = server.listen(controlSocketPath(connection->displayName()));
+    if (start.outcome == ControlServer::Start::Outcome::alreadyRunning) {
+        std::cout << "tilvar is already running on " << connection->displayName() << ".\n";
+        return 0;
+    }
+    if (start.outcome == ControlServer::Start::Outcome::failed) {
+        std::cerr << "tilvar cannot start: " << start.problem << "\n";
+        return 1;
+    }
+
+    JsonStore store(settingsFilePath());
+    Settings settings(store);
+    ShortcutStore shortcuts(store);
+    StreamPresenter presenter(options.printMessages ? &std::cerr : nullptr);
+    reportSettingsFile(store, presenter);
+
+    QtScheduler scheduler;
+    XcbEventPump pump(*connection);
+    QObject::connect(&pump, &XcbEventPump::connectionLost, &application, [] {
+        std::cerr << "tilvar: the X server went away.\n";
+        QCoreApplication::exit(1);
+    });
+    FrontmostAppTracker tracker(*connection);
+    tracker.start();
+    auto backend = std::make_shared<X11Backend>(*connection, scheduler);
+    X11WindowActionSystem windowActions(*connection, scheduler, &tracker);
+    X11DelegateDesktop desktop(*connection, &tracker);
+    GlobalShortcuts grabs(connection->xcb(), connection->root(), shortcuts);
+    Subscription feed = feedEvents(*connection, grabs);
+
+    AppDelegate delegate(AppDelegate::Services{
+        settings, shortcuts, backend,
+        [backend](const std::set<std::string>& apps) { backend->setExcludedBundleIDs(apps); },
+        windowActions, desktop, presenter, &grabs});
+    ResidentControl residentControl(
+        delegate,
+        [&connection](const std::string& name) -> std::optional<DisplaySnapshot> {
+            auto display = X11Backend::findDisplay(*connection, name);
+            return display ? std::optional(X11Backend::snapshotOf(*display)) : std::nullopt;
+        },
+        [&] {
+            return statusJson({true, static_cast<long>(::getpid()), connection.get(), &shortcuts,
+                               &grabs, store.file()});
+        });
+    control = &residentControl;
+    QuitOnSignals quitOnSignals;
+
+    delegate.launch(runningWindowManager(runningApplicationIDs(*connection)));
+    if (options.printMessages) std::cerr << startLine(*connection, shortcuts) << std::endl;
+    int status = QApplication::exec();
+    control = nullptr;
+    return status;
+}
+
+}  // namespace tilvar

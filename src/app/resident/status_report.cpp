@@ -1,0 +1,74 @@
+#include "app/resident/status_report.h"
+
+#include "app/commands/command.h"
+#include "app/commands/shortcut.h"
+#include "app/commands/shortcut_store.h"
+#include "app/shortcuts/global_shortcuts.h"
+#include "app/version.h"
+#include "window_kit/connection.h"
+#include "window_kit/window_access.h"
+
+namespace tilvar {
+namespace {
+
+using json = nlohmann::json;
+
+const char* grabStateName(GrabState state) {
+    switch (state) {
+        case GrabState::grabbed:
+            return "grabbed";
+        case GrabState::conflict:
+            return "conflict";
+        case GrabState::noKey:
+            return "noKey";
+        case GrabState::duplicate:
+            return "duplicate";
+        case GrabState::suspended:
+            return "suspended";
+        case GrabState::failed:
+            return "failed";
+    }
+    return "failed";
+}
+
+json shortcutsJson(const ShortcutStore& shortcuts, const GlobalShortcuts* grabs) {
+    json list = json::array();
+    for (const Command& command : allCommands) {
+        const std::string name = command.shortcutName();
+        auto shortcut = shortcuts.shortcut(name);
+        json entry = {{"name", name}, {"shortcut", nullptr}, {"grab", nullptr}};
+        if (shortcut) entry["shortcut"] = shortcutText(*shortcut).toStdString();
+        std::optional<GrabState> state = grabs ? grabs->grabState(name) : std::nullopt;
+        if (state) {
+            entry["grab"] = grabStateName(*state);
+        } else if (shortcuts.conflict(name)) {
+            entry["grab"] = "conflict";
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+}  // namespace
+
+json statusJson(const StatusInputs& inputs) {
+    WindowAccessState access = WindowAccess::check(inputs.connection);
+    json status = {
+        {"ok", true},
+        {"running", inputs.running},
+        {"pid", inputs.pid ? json(*inputs.pid) : json(nullptr)},
+        {"display", inputs.connection ? json(inputs.connection->displayName()) : json(nullptr)},
+        {"windowAccess",
+         {{"allowed", access.isTrusted},
+          {"windowManager",
+           access.windowManagerName ? json(*access.windowManagerName) : json(nullptr)},
+          {"problem", WindowAccess::diagnosis(inputs.connection)}}},
+        {"settingsFile", inputs.settingsFile.string()},
+        {"shortcuts",
+         inputs.shortcuts ? shortcutsJson(*inputs.shortcuts, inputs.grabs) : json::array()},
+        {"version", kVersion},
+    };
+    return status;
+}
+
+}  // namespace tilvar

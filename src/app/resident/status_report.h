@@ -1,0 +1,40 @@
+#pragma once
+
+// What `tilvar status` tells: whether the resident app runs, on which
+// display, whether tilvar may manage windows there, every command's shortcut
+// with what happened to its key grab, and the settings file. The resident
+// app answers it over the control socket; without one, the command line
+// fills it in itself, with the grabs unknown.
+//
+//   {"ok": true, "running": true, "pid": 4242, "display": ":1",
+//    "windowAccess": {"allowed": true, "windowManager": "Openbox", "problem": ""},
+//    "settingsFile": "/home/me/.config/tilvar/settings.json",
+//    "shortcuts": [{"name": "arrange", "shortcut": "Ctrl+Alt+Super+A", "grab": "grabbed"}, ...],
+//    "version": "0.1.0"}
+//
+// "shortcut" is null for a command without one; "grab" is one of "grabbed",
+// "conflict" (another program holds the keys), "noKey", "duplicate",
+// "suspended", "failed", or null when unknown or unbound.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace tilvar {
+
+class Connection;
+class GlobalShortcuts;
+class ShortcutStore;
+
+struct StatusInputs {
+    bool running = false;
+    std::optional<long> pid;
+    Connection* connection = nullptr;  // null when no display could be opened
+    const ShortcutStore* shortcuts = nullptr;
+    const GlobalShortcuts* grabs = nullptr;  // null when nothing is grabbed here
+    std::filesystem::path settingsFile;
+};
+
+nlohmann::json statusJson(const StatusInputs& inputs);
+
+}  // namespace tilvar
