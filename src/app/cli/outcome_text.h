@@ -1,0 +1,38 @@
+#pragma once
+
+// The words users read after an arrange or undo command, on the overlay or
+// on the command line. Plain text functions, so that every front end says
+// exactly the same thing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arrange_core/arrange_coordinator.h"
+
+namespace tilvar {
+
+// A space, U+00B7 MIDDLE DOT and a space.
+inline constexpr std::string_view kTextSeparator = " \u00B7 ";
+
+// "1 window", "0 windows", "3 windows".
+std::string windowCountText(int count);
+
+// "Arranged 9 windows · Grid · 1 didn't fit exactly · 3 left as is · Ctrl+Z to undo".
+// `undoShortcut`: the undo command's shortcut text, absent when none is bound.
+std::string arrangedText(const ArrangeCoordinator::Report& report,
+                         const std::optional<std::string>& undoShortcut);
+
+// The text of any arrange outcome; absent only for busy, which says nothing.
+std::optional<std::string> arrangeOutcomeText(const ArrangeCoordinator::Outcome& outcome,
+                                              const std::optional<std::string>& undoShortcut);
+
+// Whether the overlay shows that text: failures always; an arrangement when
+// the user wants confirmations, or when a window did not land where planned.
+bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
+                                bool showArrangeConfirmation);
+
+// "Restored 2 windows" or "Nothing to undo"; absent for busy.
+std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result);
+
+}  // namespace tilvar

@@ -1,0 +1,83 @@
+#include "app/cli/x11_command_support.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/x11_backend/x11_backend.h"
+#include "layout_engine/json_codecs.h"
+#include "window_kit/connection.h"
+#include "window_kit/displays.h"
+#include "window_kit/window_access.h"
+
+namespace tilvar {
+
+const char* const kResidentProcessNote =
+    "Each run starts afresh with the default settings (8-point gaps and margins, no ignored "
+    "applications): cycling to the next layout on a quick second press, remembering the layout "
+    "chosen for a display, minimum sizes learned in earlier runs and undo need the resident "
+    "tilvar process, which is coming later.";
+
+std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager) {
+    std::unique_ptr<Connection> connection = Connection::open();
+    if (!connection) {
+        err << WindowAccess::diagnosis(nullptr) << "\n";
+        return nullptr;
+    }
+    if (needWindowManager && !WindowAccess::isTrusted(connection.get())) {
+        err << WindowAccess::diagnosis(connection.get()) << "\n"
+            << WindowAccess::helpTitle << ": " << WindowAccess::helpText << "\n";
+        return nullptr;
+    }
+    return connection;
+}
+
+std::optional<DisplayInfo> chooseDisplay(Connection& connection,
+                                         const std::optional<std::string>& name,
+                                         std::ostream& err) {
+    if (!name) {
+        auto display = Displays::underMouse(connection);
+        if (!display) err << "No display found\n";
+        return display;
+    }
+    if (auto display = X11Backend::findDisplay(connection, *name)) return display;
+    err << "No display named " << *name << "; the displays are:";
+    for (const DisplayInfo& d : Displays::all(connection))
+        err << " " << d.name;
+    err << "\n";
+    return std::nullopt;
+}
+
+nlohmann::json toJson(const DisplayInfo& display) {
+    return {{"id", display.id},
+            {"uuid", display.uuid},
+            {"name", display.name},
+            {"frame", toJson(display.frame)},
+            {"visibleFrame", toJson(display.visibleFrame)}};
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // C1 controls arrive in UTF-8 as 0xC2 0x80..0x9F.
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            out += '?';
+            if (c1) ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string sizeText(const Size& size) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0fx%.0f", size.w, size.h);
+    return text;
+}
+
+}  // namespace tilvar

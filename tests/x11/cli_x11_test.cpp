@@ -1,0 +1,325 @@
+// `tilvar displays`, `tilvar windows` and `tilvar arrange` through the real
+// executable, on a virtual desktop: what they print, what they move, and
+// their exit statuses.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop_test.h"
+
+extern char** environ;
+
+namespace tilvar::testing {
+namespace {
+
+using json = nlohmann::json;
+
+struct TilvarRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs tilvar on `display` (none: without DISPLAY) and waits for it.
+TilvarRun runTilvar(const std::vector<std::string>& args,
+                    const std::optional<std::string>& display) {
+    const std::string base = ::testing::TempDir() + "tilvar_x11_cli_" + std::to_string(::getpid());
+    const std::string outPath = base + ".out", errPath = base + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argv{TILVAR_EXECUTABLE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+    if (display) environment.push_back("DISPLAY=" + *display);
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result;
+        for (std::string& s : strings)
+            result.push_back(s.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> cargs = pointers(argv), cenv = pointers(environment);
+
+    TilvarRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << TILVAR_EXECUTABLE;
+    if (spawned != 0) return run;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    EXPECT_TRUE(WIFEXITED(wstatus)) << "tilvar died with signal " << WTERMSIG(wstatus);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        result.push_back(line);
+    return result;
+}
+
+json rectJson(const Rect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
+WindowSpec at(const char* title, Rect client) {
+    WindowSpec spec;
+    spec.title = title;
+    spec.client = client;
+    return spec;
+}
+
+// Two monitors, the left one primary with a panel, as a desk might have.
+class CommandLine : public DesktopTest {
+  protected:
+    static void SetUpTestSuite() {
+        DesktopOptions options;
+        options.screen = {3200, 1080};
+        options.monitors = {{"DP-1", {0, 0, 1920, 1080}, true},
+                            {"DP-2", {1920, 0, 1280, 1024}, false}};
+        options.panelMonitor = 1;
+        startDesktop(options);
+    }
+
+    TilvarRun tilvar(const std::vector<std::string>& args) {
+        return runTilvar(args, desktop_->display());
+    }
+
+    std::map<xcb_window_t, Rect> framesOf(const std::vector<xcb_window_t>& windows) {
+        std::map<xcb_window_t, Rect> frames;
+        for (xcb_window_t w : windows)
+            frames[w] = outerFrameOf(*clients_, w).value_or(Rect{});
+        return frames;
+    }
+};
+
+TEST_F(CommandLine, ListsDisplays) {
+    TilvarRun run = tilvar({"displays"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out), (std::vector<std::string>{
+                                  "DP-1 [" + std::to_string(atom(*clients_, "DP-1")) +
+                                      "] frame (0, 0 1920x1080) visible (0, 0 1920x1050)",
+                                  "DP-2 [" + std::to_string(atom(*clients_, "DP-2")) +
+                                      "] frame (1920, 0 1280x1024) visible (1920, 0 1280x1024)"}));
+    json answer = json::parse(tilvar({"displays", "--json"}).out);
+    ASSERT_EQ(answer["displays"].size(), 2u);
+    EXPECT_EQ(answer["displays"][0]["uuid"], "DP-1");
+    EXPECT_EQ(answer["displays"][0]["visibleFrame"],
+              json::parse(R"({"x": 0, "y": 0, "w": 1920, "h": 1050})"));
+}
+
+TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
+    WindowSpec dialog = at("dialog", {700, 100, 400, 300});
+    dialog.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
+    const xcb_window_t dialogWindow = create(dialog);
+    const xcb_window_t tiny = create(at("tiny", {1200, 100, 100, 60}));
+    WindowSpec minimized = at("minimized", {100, 600, 400, 300});
+    minimized.iconic = true;
+    const xcb_window_t minimizedWindow = create(minimized);
+    WindowSpec fixed = at("fixed", {700, 600, 400, 300});
+    fixed.minSize = fixed.maxSize = Size{400, 300};
+    const xcb_window_t fixedWindow = create(fixed);
+    // Last, so on top of the others.
+    WindowSpec limited = at("limited", {100, 100, 500, 400});
+    limited.minSize = Size{300, 200};
+    const xcb_window_t normal = create(limited);
+
+    TilvarRun run = tilvar({"windows", "--display", "DP-1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_GE(out.size(), 6u) << run.out;
+    EXPECT_EQ(out[0].rfind("DP-1 [", 0), 0u) << out[0];
+    auto lineOf = [&](xcb_window_t w) {
+        const std::string id = "#" + std::to_string(w) + " ";
+        auto found = std::find_if(out.begin(), out.end(), [&](const std::string& line) {
+            return line.find(id) != std::string::npos;
+        });
+        EXPECT_EQ(std::count_if(
+                      out.begin(), out.end(),
+                      [&](const std::string& line) { return line.find(id) != std::string::npos; }),
+                  1)
+            << "each window once: " << w;
+        return found == out.end() ? std::string() : *found;
+    };
+    const Rect frame = *outerFrameOf(*clients_, normal);
+    EXPECT_EQ(
+        lineOf(normal).find("#" + std::to_string(normal) + " TestApp [TestApp] \"limited\" frame " +
+                            frame.description() + " min "),
+        2u);
+    EXPECT_NE(lineOf(normal).find(" resizable"), std::string::npos);
+    EXPECT_NE(lineOf(fixedWindow).find(" fixed size"), std::string::npos);
+    EXPECT_EQ(lineOf(dialogWindow),
+              "  #" + std::to_string(dialogWindow) + " TestApp: not a standard window (dialog)");
+    EXPECT_EQ(lineOf(tiny), "  #" + std::to_string(tiny) + " TestApp: too small");
+    EXPECT_EQ(lineOf(minimizedWindow),
+              "  #" + std::to_string(minimizedWindow) + " TestApp: minimized");
+    EXPECT_NE(std::find(out.begin(), out.end(), "2 windows to arrange, front to back:"), out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(), "3 windows left alone:"), out.end());
+
+    json answer = json::parse(tilvar({"windows", "--json"}).out);
+    ASSERT_EQ(answer["windows"].size(), 2u);
+    EXPECT_EQ(answer["windows"][0]["id"], normal);  // frontmost first
+    EXPECT_EQ(answer["windows"][0]["appID"], "TestApp");
+    EXPECT_EQ(answer["windows"][1]["isResizable"], false);
+    EXPECT_EQ(answer["skipped"].size(), 3u);
+
+    // The other display has none of them.
+    run = tilvar({"windows", "--display", "DP-2"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("0 windows to arrange"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 windows left alone"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLine, DryRunMovesNothing) {
+    const std::vector<xcb_window_t> windows{create(at("one", {100, 100, 500, 400})),
+                                            create(at("two", {700, 150, 600, 450})),
+                                            create(at("three", {300, 500, 400, 300}))};
+    const auto before = framesOf(windows);
+
+    TilvarRun run = tilvar({"arrange", "--dry-run", "--layout", "columns", "--display", "DP-1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 4u) << run.out;
+    EXPECT_EQ(out[0], "Would arrange 3 windows on DP-1 \u00B7 Columns");
+    for (xcb_window_t w : windows) {
+        const std::string prefix = "  #" + std::to_string(w) + " TestApp \"";
+        EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                                [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }),
+                  1);
+    }
+
+    json preview = json::parse(tilvar({"arrange", "--dry-run", "--json"}).out);
+    EXPECT_EQ(preview["outcome"], "preview");
+    EXPECT_EQ(preview["plan"]["frames"].size(), 3u);
+    for (xcb_window_t w : windows)
+        EXPECT_EQ(preview["before"][std::to_string(w)], rectJson(before.at(w)));
+    EXPECT_EQ(framesOf(windows), before);
+}
+
+TEST_F(CommandLine, ArrangeMovesWindowsAndReportsTheReadBack) {
+    const std::vector<xcb_window_t> windows{create(at("one", {100, 100, 500, 400})),
+                                            create(at("two", {700, 150, 600, 450}))};
+    TilvarRun run = tilvar({"arrange", "--layout", "columns", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    json answer = json::parse(run.out);
+    EXPECT_EQ(answer["outcome"], "arranged");
+    EXPECT_EQ(answer["message"], "Arranged 2 windows \u00B7 Columns");
+    EXPECT_EQ(answer["report"]["windowCount"], 2);
+    EXPECT_EQ(answer["report"]["mismatchedIDs"], json::array());
+    for (const auto& [w, frame] : framesOf(windows)) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(answer["frames"][std::to_string(w)], rectJson(frame));
+        EXPECT_EQ(frame.y, 8);  // inside the margins, above the panel
+        EXPECT_EQ(frame.maxY(), 1050 - 8);
+    }
+
+    run = tilvar({"arrange", "--layout", "rows"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Arranged 2 windows \u00B7 Rows\n");
+}
+
+TEST_F(CommandLine, ExitStatuses) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string output;  // the start of standard output, or else of standard error
+    } rows[] = {
+        {"nothing on the display",
+         {"arrange", "--display", "DP-2"},
+         1,
+         "No windows to arrange on DP-2. Full-screen windows and other workspaces aren't "
+         "included.\n"},
+        {"nothing to preview",
+         {"arrange", "--display", "DP-2", "--dry-run"},
+         1,
+         "No windows to arrange on DP-2."},
+        {"unknown display",
+         {"windows", "--display", "HDMI-7"},
+         1,
+         "No display named HDMI-7; the displays are: DP-1 DP-2\n"},
+        {"two layout steps at once",
+         {"arrange", "--next", "--previous"},
+         2,
+         "--next excludes --previous"},
+        {"unknown layout", {"arrange", "--layout", "spiral"}, 2, "--layout: spiral not in"},
+        {"unknown option", {"windows", "--all"}, 2, "The following argument"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TilvarRun run = tilvar(row.args);
+        EXPECT_EQ(run.status, row.status);
+        const std::string& shown = run.out.empty() ? run.err : run.out;
+        EXPECT_EQ(shown.rfind(row.output, 0), 0u) << shown;
+    }
+}
+
+// A display without a window manager, and no display at all.
+class CommandLineWithoutWindowManager : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        DesktopOptions options;
+        options.windowManager = false;
+        desktop_ = VirtualDesktop::start(options);
+    }
+    static void TearDownTestSuite() { desktop_.reset(); }
+    static inline std::unique_ptr<VirtualDesktop> desktop_;
+};
+
+TEST_F(CommandLineWithoutWindowManager, SaysWhyItCannotWork) {
+    ASSERT_TRUE(desktop_);
+    const std::string noManager = "No EWMH window manager is running on " + desktop_->display() +
+                                  ".\nIt's running but tilvar still can't see it: ";
+    const std::string noDisplay =
+        "No X11 display found. Wayland sessions can't be arranged by other programs.\n";
+    for (const char* command : {"windows", "arrange"}) {
+        SCOPED_TRACE(command);
+        TilvarRun run = runTilvar({command}, desktop_->display());
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err.rfind(noManager, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        run = runTilvar({command}, std::nullopt);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, noDisplay);
+    }
+    // Listing displays needs no window manager.
+    TilvarRun run = runTilvar({"displays"}, desktop_->display());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" frame (0, 0 1920x1080) visible (0, 0 1920x1080)"), std::string::npos)
+        << run.out;
+}
+
+}  // namespace
+}  // namespace tilvar::testing
