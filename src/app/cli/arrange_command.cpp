@@ -6,13 +6,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
 #include "app/cli/json_lines.h"
 #include "app/cli/outcome_text.h"
+#include "app/cli/resident_commands.h"
 #include "app/cli/x11_command_support.h"
+#include "app/settings/config_paths.h"
+#include "app/settings/json_store.h"
+#include "app/settings/settings.h"
 #include "app/x11_backend/x11_backend.h"
 #include "arrange_core/arrange_coordinator.h"
 #include "window_kit/connection.h"
@@ -32,8 +37,10 @@ struct ArrangeOptions {
     std::optional<std::string> display;
     bool dryRun = false;
     bool asJson = false;
+    std::optional<Action> chosen;  // set by the other commands that arrange
 
     Action action() const {
+        if (chosen) return *chosen;
         if (layout) return Action::layout(*layoutFromRawValue(*layout));
         if (next) return Action::nextLayout();
         if (previous) return Action::previousLayout();
@@ -194,7 +201,13 @@ int runArrange(const ArrangeOptions& options) {
     PollLoop loop(*connection);
     auto x11 = std::make_shared<X11Backend>(*connection, loop);
     auto seen = std::make_shared<RecordingBackend>(x11);
-    ArrangeCoordinator coordinator(seen);
+    // The user's settings, read only: what this run learns is not kept.
+    JsonStore store(settingsFilePath());
+    Settings settings(store);
+    const auto& ignored = settings.ignoredApps();
+    x11->setExcludedBundleIDs(std::set<std::string>(ignored.begin(), ignored.end()));
+    ArrangeCoordinator coordinator(seen, settings.preferences(), settings.preferredLayouts());
+    coordinator.setPreferredPrimaryApps(settings.primaryApps());
 
     std::optional<DisplaySnapshot> display;
     if (options.display) {
@@ -230,7 +243,24 @@ int runArrange(const ArrangeOptions& options) {
         return exit_status::noWindowAccess;
     }
     printOutcome(*outcome, *seen, options.asJson);
+    std::cerr << kNotRunningNote << "\n";
     return exitStatusOf(*outcome);
+}
+
+// The same arrangement as a request to the running tilvar.
+json residentRequest(const ArrangeOptions& options) {
+    json request = {{"command", "arrange"}};
+    if (options.layout) {
+        request = {{"command", "layout"}, {"layout", *options.layout}};
+    } else if (options.next) {
+        request["command"] = "nextLayout";
+    } else if (options.previous) {
+        request["command"] = "previousLayout";
+    } else if (options.rotate) {
+        request["command"] = "rotate";
+    }
+    if (options.display) request["display"] = *options.display;
+    return request;
 }
 
 std::vector<std::string> layoutNames() {
@@ -279,11 +309,28 @@ void addArrangeCommand(CLI::App& app, CommandResult& result) {
         std::string(kTextSeparator) +
         "Columns\", and names each window that did not land within 2 pixels of its plan.\n" +
         kResidentProcessNote +
-        " Here --next and --previous step from the planner's first choice, and undo is not "
-        "available.\n"
+        " Run once, --next and --previous step from the layout the planner or the remembered "
+        "choice gives; --dry-run always runs here. With tilvar running, --json prints its answer "
+        "{\"ok\", \"outcome\", \"message\", \"shown\"}.\n"
         "Exit status: 0 arranged (or planned, with --dry-run), 1 nothing to arrange or no such "
         "display, 2 bad usage, 3 no X11 display or no EWMH window manager.");
-    command->callback([&result, options] { result.exitStatus = runArrange(*options); });
+    command->callback([&result, options] {
+        if (!options->dryRun) {
+            ResidentAnswer answer = askResident(residentRequest(*options), options->asJson);
+            if (answer.running) {
+                result.exitStatus = answer.exitStatus;
+                return;
+            }
+        }
+        result.exitStatus = runArrange(*options);
+    });
+}
+
+int runArrangeOnce(Action action, bool asJson) {
+    ArrangeOptions options;
+    options.chosen = action;
+    options.asJson = asJson;
+    return runArrange(options);
 }
 
 }  // namespace tilvar

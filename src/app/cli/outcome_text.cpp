@@ -57,4 +57,31 @@ std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& 
     return std::nullopt;
 }
 
+std::string windowActionOutcomeText(const WindowActionController::Outcome& outcome) {
+    using Kind = WindowActionController::Outcome::Kind;
+    const std::string separator(kTextSeparator);
+    switch (outcome.kind) {
+        case Kind::moved:
+            return std::string(title(outcome.action)) + separator + outcome.appName;
+        case Kind::ignoredApp:
+            // U+203A SINGLE RIGHT-POINTING ANGLE QUOTATION MARK
+            return "tilvar ignores " + outcome.appName + separator +
+                   "change it in Settings \u203A Apps";
+        case Kind::notResizable:
+            return outcome.appName + " can't be resized";
+        case Kind::noWindow:
+            return "No window to move";
+        case Kind::nothingToRestore:
+            return "Nothing to restore";
+        case Kind::onlyOneDisplay:
+            return "Only one display is connected";
+    }
+    return {};
+}
+
+bool overlayShowsWindowActionOutcome(const WindowActionController::Outcome& outcome,
+                                     bool showActionConfirmation) {
+    return outcome.kind != WindowActionController::Outcome::Kind::moved || showActionConfirmation;
+}
+
 }  // namespace tilvar

@@ -1,13 +1,14 @@
 #pragma once
 
-// The words users read after an arrange or undo command, on the overlay or
-// on the command line. Plain text functions, so that every front end says
+// The words users read after an arrange, undo or window command, on the
+// overlay or on the command line. Plain text functions, so that every front end says
 // exactly the same thing.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/window_actions/window_action_controller.h"
 #include "arrange_core/arrange_coordinator.h"
 
 namespace tilvar {
@@ -34,5 +35,12 @@ bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
 
 // "Restored 2 windows" or "Nothing to undo"; absent for busy.
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result);
+
+// "Left · XTerm", "XTerm can't be resized", "No window to move", ...
+std::string windowActionOutcomeText(const WindowActionController::Outcome& outcome);
+// The overlay shows a moved window only when the user wants confirmations,
+// every other outcome always.
+bool overlayShowsWindowActionOutcome(const WindowActionController::Outcome& outcome,
+                                     bool showActionConfirmation);
 
 }  // namespace tilvar

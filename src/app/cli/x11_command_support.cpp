@@ -12,10 +12,10 @@
 namespace tilvar {
 
 const char* const kResidentProcessNote =
-    "Each run starts afresh with the default settings (8-point gaps and margins, no ignored "
-    "applications): cycling to the next layout on a quick second press, remembering the layout "
-    "chosen for a display, minimum sizes learned in earlier runs and undo need the resident "
-    "tilvar process, which is coming later.";
+    "When tilvar runs on the display (`tilvar` alone starts it), the command goes to it and "
+    "prints its message: a quick second press then steps to the next layout, remembered layouts "
+    "and learned minimum sizes apply, and `tilvar undo` puts the windows back. Otherwise the "
+    "command runs once here with the settings file's values, and none of that is available.";
 
 std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager) {
     std::unique_ptr<Connection> connection = Connection::open();

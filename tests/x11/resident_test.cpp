@@ -1,0 +1,296 @@
+// The resident tilvar through the real executable on a virtual desktop:
+// global shortcuts pressed as a user would, one instance per display, and the
+// commands sent over its control socket.
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/control/control_client.h"
+#include "app/control/control_paths.h"
+#include "desktop_test.h"
+
+extern char** environ;
+
+namespace tilvar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Waits until `condition` holds, re-checking whenever something is created in
+// or written to `folder`; false after `timeout`.
+bool waitForFolder(const fs::path& folder, const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = 5000ms) {
+    int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return false;
+    ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool held = condition();
+    while (!held) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd descriptor{watch, POLLIN, 0};
+        ::poll(&descriptor, 1, static_cast<int>(left.count()));
+        char events[4096];
+        while (::read(watch, events, sizeof events) > 0) {
+        }
+        held = condition();
+    }
+    ::close(watch);
+    return held;
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+class ResidentApp : public DesktopTest {
+  protected:
+    static void SetUpTestSuite() {
+        startDesktop({});
+        if (!desktop_) return;
+        // The control socket lives in this folder, made as a session would.
+        runtime_ = desktop_->directory() + "/runtime";
+        fs::create_directories(runtime_ + "/tilvar");
+        fs::permissions(runtime_, fs::perms::owner_all);
+        fs::permissions(runtime_ + "/tilvar", fs::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (resident_) desktop_->stop(resident_);
+        resident_ = nullptr;
+        DesktopTest::TearDown();
+    }
+
+    fs::path socketPath() const { return controlSocketPath(desktop_->display()); }
+    fs::path logPath() const { return desktop_->directory() + "/resident.log"; }
+    std::string log() const { return readFile(logPath()); }
+
+    // Starts the resident app and waits until it answers on its socket, by
+    // which time its shortcuts are grabbed.
+    void startResident() {
+        fs::remove(logPath());
+        resident_ = desktop_->spawn({TILVAR_EXECUTABLE, "daemon", "--print-messages"}, "resident");
+        ASSERT_TRUE(waitForFolder(runtime_ + "/tilvar", [&] { return fs::exists(socketPath()); }))
+            << log();
+        ControlAnswer answer = sendControlRequest(socketPath(), {{"command", "status"}}, 5000ms);
+        ASSERT_EQ(answer.outcome, ControlAnswer::Outcome::answered) << answer.problem << log();
+    }
+
+    // Waits until the resident has written `count` messages after its start line.
+    bool waitForMessages(std::size_t count) {
+        return waitForFolder(desktop_->directory(), [&] { return messages().size() >= count; });
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> result;
+        std::istringstream stream(log());
+        for (std::string line; std::getline(stream, line);) {
+            if (line.rfind("tilvar: ", 0) == 0 && line.find("running on") == std::string::npos) {
+                result.push_back(line.substr(8));
+            }
+        }
+        return result;
+    }
+
+    // Runs tilvar with the desktop's environment and waits for it.
+    CliRun tilvar(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{TILVAR_EXECUTABLE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string output = desktop_->directory() + "/cli.log";
+        fs::remove(output);
+        auto process = ChildProcess::spawn(argv, environment(), output);
+        if (!process) return {};
+        int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, process->pid(), 0));
+        pollfd descriptor{pidfd, POLLIN, 0};
+        ::poll(&descriptor, 1, 10000);
+        ::close(pidfd);
+        int status = 0;
+        CliRun run;
+        if (::waitpid(process->pid(), &status, WNOHANG) != process->pid()) {
+            process->stop();
+            ADD_FAILURE() << "tilvar did not finish: " << readFile(output);
+            return run;
+        }
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(output);
+        return run;
+    }
+
+    // Presses keys as a user would.
+    void press(const std::string& keys) {
+        ChildProcess* xdotool = desktop_->spawn({"xdotool", "key", keys}, "xdotool");
+        EXPECT_TRUE(xdotool->waitForExit(5000ms));
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string variable = *entry;
+            if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0) {
+                variables.push_back(variable);
+            }
+        }
+        variables.push_back("DISPLAY=" + desktop_->display());
+        variables.push_back("XDG_CONFIG_HOME=" + desktop_->directory() + "/config");
+        return variables;
+    }
+
+    std::vector<xcb_window_t> threeWindows() {
+        std::vector<xcb_window_t> windows;
+        for (int i = 0; i < 3; ++i) {
+            WindowSpec spec;
+            spec.title = "window " + std::to_string(i);
+            spec.client = {100.0 + 150 * i, 100.0 + 100 * i, 400, 300};
+            windows.push_back(create(spec));
+        }
+        EXPECT_TRUE(activate(*clients_, windows.back()));
+        return windows;
+    }
+    std::map<xcb_window_t, Rect> framesOf(const std::vector<xcb_window_t>& windows) {
+        std::map<xcb_window_t, Rect> frames;
+        for (xcb_window_t w : windows)
+            frames[w] = outerFrameOf(*clients_, w).value_or(Rect{});
+        return frames;
+    }
+
+    static inline std::string runtime_;
+    ChildProcess* resident_ = nullptr;
+};
+
+// Frames that tile the screen: inside it and overlapping no other.
+void expectTiled(const std::map<xcb_window_t, Rect>& frames, const Rect& screen) {
+    for (auto a = frames.begin(); a != frames.end(); ++a) {
+        EXPECT_TRUE(screen.contains(a->second)) << a->second.description();
+        for (auto b = std::next(a); b != frames.end(); ++b) {
+            EXPECT_FALSE(a->second.overlaps(b->second))
+                << a->second.description() << " / " << b->second.description();
+        }
+    }
+}
+
+TEST_F(ResidentApp, ShortcutsArrangeCycleAndUndo) {
+    const std::vector<xcb_window_t> windows = threeWindows();
+    const auto before = framesOf(windows);
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    const Rect screen{0, 0, 1920, 1080};
+
+    press("ctrl+alt+super+a");
+    ASSERT_TRUE(waitForMessages(1)) << log();
+    expectTiled(framesOf(windows), screen);
+    // A second press within two seconds steps to the next layout.
+    press("ctrl+alt+super+a");
+    ASSERT_TRUE(waitForMessages(2)) << log();
+    expectTiled(framesOf(windows), screen);
+    press("ctrl+alt+super+z");
+    ASSERT_TRUE(waitForMessages(3)) << log();
+    EXPECT_EQ(framesOf(windows), before);
+
+    const auto said = messages();
+    const std::string undoHint = " \u00B7 Ctrl+Alt+Super+Z to undo";
+    EXPECT_EQ(said[0].rfind("Arranged 3 windows \u00B7 ", 0), 0u) << said[0];
+    EXPECT_TRUE(said[0].ends_with(undoHint)) << said[0];
+    EXPECT_EQ(said[1].rfind("Arranged 3 windows \u00B7 ", 0), 0u) << said[1];
+    EXPECT_NE(said[0], said[1]) << "the second press shows another layout";
+    EXPECT_EQ(said[2], "Restored 3 windows");
+}
+
+TEST_F(ResidentApp, OneInstancePerDisplay) {
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    CliRun second = tilvar({});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, "tilvar is already running on " + desktop_->display() + ".\n");
+    // The first one still serves.
+    CliRun status = tilvar({"status", "--json"});
+    ASSERT_EQ(status.status, 0) << status.out;
+    json answer = json::parse(status.out);
+    EXPECT_EQ(answer["running"], true);
+    EXPECT_EQ(answer["pid"], resident_->pid());
+
+    // Once it stops, its socket goes with it and the next start serves.
+    desktop_->stop(resident_);
+    resident_ = nullptr;
+    EXPECT_FALSE(fs::exists(socketPath()));
+    EXPECT_EQ(json::parse(tilvar({"status", "--json"}).out)["running"], false);
+}
+
+TEST_F(ResidentApp, CommandsGoThroughTheControlSocket) {
+    const std::vector<xcb_window_t> windows = threeWindows();
+    const xcb_window_t focused = windows.back();
+    const auto before = framesOf(windows);
+
+    // Without the resident app an action runs once here, and says what it can't do.
+    CliRun once = tilvar({"action", "maximize"});
+    EXPECT_EQ(once.status, 0);
+    EXPECT_NE(once.out.find("Maximize \u00B7 TestApp\n"), std::string::npos) << once.out;
+    EXPECT_NE(once.out.find("undo, layout cycling and repeated presses need the running app"),
+              std::string::npos)
+        << once.out;
+    EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
+    EXPECT_EQ(tilvar({"undo"}).status, 1);
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    CliRun run = tilvar({"action", "leftHalf"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Left \u00B7 TestApp\n");
+    EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 948, 1064}));
+    run = tilvar({"action", "leftHalf"});  // a quick repeat takes two thirds
+    EXPECT_NEAR(framesOf(windows)[focused].w, 1904 * 2.0 / 3 - 4, 1) << run.out;
+    run = tilvar({"action", "restore"});
+    EXPECT_EQ(run.out, "Restore \u00B7 TestApp\n");
+    EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
+
+    run = tilvar({"layout", "columns"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Arranged 3 windows \u00B7 Columns \u00B7 Ctrl+Alt+Super+Z to undo\n");
+    expectTiled(framesOf(windows), {0, 0, 1920, 1080});
+    run = tilvar({"undo", "--json"});
+    json answer = json::parse(run.out);
+    EXPECT_EQ(answer["outcome"], "restored");
+    EXPECT_EQ(answer["message"], "Restored 3 windows");
+    EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
+    EXPECT_EQ(framesOf(windows)[windows[0]], before.at(windows[0]));
+    EXPECT_EQ(tilvar({"undo"}).out, "Nothing to undo\n");
+
+    // Requests it does not understand are refused; it goes on serving.
+    for (const json& request : {json{{"command", "dance"}}, json{{"command", "layout"}},
+                                json{{"command", "action"}, {"action", "LeftHalf"}}}) {
+        ControlAnswer refused = sendControlRequest(socketPath(), request, 5000ms);
+        EXPECT_EQ(refused.outcome, ControlAnswer::Outcome::answered);
+        EXPECT_EQ(refused.answer["ok"], false) << request;
+    }
+    CliRun status = tilvar({"status"});
+    EXPECT_NE(status.out.find("tilvar is running on " + desktop_->display()), std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("  arrange" + std::string(17, ' ') + "Ctrl+Alt+Super+A\n"),
+              std::string::npos)
+        << status.out;
+}
+
+}  // namespace
+}  // namespace tilvar::testing
