@@ -30,6 +30,7 @@ int runCommandLine(int argc, char** argv) {
     addResidentCommands(app, result);
 
     app.footer(
+        "`tilvar` alone starts the resident app, as `tilvar daemon` does.\n"
         "The engine commands plan and frame read JSON Lines on standard input and answer each "
         "line with one line on standard output; see `tilvar <command> --help` for the request "
         "forms and an example.\n" +

@@ -182,11 +182,23 @@ std::vector<std::string> names(auto all, auto name) {
     return result;
 }
 
+// What every command that the running app carries out adds to its help.
+const char* const kSentCommandFooter =
+    "Sent to the tilvar running on $DISPLAY, which carries it out as its shortcut would and "
+    "answers with its message, printed here. When none runs, arrange "
+    "commands and window actions run once on their own with the settings file's values; undo, "
+    "layout cycling and repeated presses need the running app.\n"
+    "Exit status: 0 arranged, restored or moved; 1 nothing to do; 2 bad usage or a refused "
+    "request; 3 no X11 display or no EWMH window manager.";
+
 void addSendCommand(CLI::App& app, CommandResult& result, const char* name, const char* help,
                     const char* command, Action action) {
     CLI::App* sub = app.add_subcommand(name, help);
+    sub->footer(kSentCommandFooter);
     auto asJson = std::make_shared<bool>(false);
-    sub->add_flag("--json", *asJson, "Print the answer as one JSON line");
+    sub->add_flag(
+        "--json", *asJson,
+        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
     sub->callback([&result, command, action, asJson] {
         result.exitStatus = sendOrRun({{"command", command}}, *asJson,
                                       [&] { return runArrangeOnce(action, *asJson); });
@@ -257,7 +269,10 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
                      "grid or bsp")
         ->required()
         ->check(CLI::IsMember(names(allLayoutIDs, [](LayoutID id) { return rawValue(id); })));
-    layout->add_flag("--json", *layoutJson, "Print the answer as one JSON line");
+    layout->add_flag(
+        "--json", *layoutJson,
+        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
+    layout->footer(kSentCommandFooter);
     layout->callback([&result, layoutName, layoutJson] {
         Action action = Action::layout(*layoutFromRawValue(*layoutName));
         result.exitStatus = sendOrRun({{"command", "layout"}, {"layout", *layoutName}}, *layoutJson,
@@ -266,7 +281,10 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
 
     CLI::App* undo = app.add_subcommand("undo", "Puts back the windows the last arrangement moved");
     auto undoJson = std::make_shared<bool>(false);
-    undo->add_flag("--json", *undoJson, "Print the answer as one JSON line");
+    undo->add_flag(
+        "--json", *undoJson,
+        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
+    undo->footer(kSentCommandFooter);
     undo->callback([&result, undoJson] {
         result.exitStatus = sendOrRun({{"command", "undo"}}, *undoJson, [&] {
             printReport({"nothingToUndo", "Nothing to undo", false}, *undoJson);
@@ -285,7 +303,10 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
     action->add_option("ACTION", *actionName, "The action's name, e.g. leftHalf")
         ->required()
         ->check(CLI::IsMember(names(allWindowActions, [](WindowAction a) { return rawValue(a); })));
-    action->add_flag("--json", *actionJson, "Print the answer as one JSON line");
+    action->add_flag(
+        "--json", *actionJson,
+        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
+    action->footer(kSentCommandFooter);
     action->callback([&result, actionName, actionJson] {
         WindowAction chosen = *windowActionFromRawValue(*actionName);
         result.exitStatus = sendOrRun({{"command", "action"}, {"action", *actionName}}, *actionJson,
