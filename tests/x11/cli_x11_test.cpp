@@ -38,9 +38,10 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// Runs tilvar on `display` (none: without DISPLAY) and waits for it.
-TilvarRun runTilvar(const std::vector<std::string>& args,
-                    const std::optional<std::string>& display) {
+// Runs tilvar on `display` (none: without DISPLAY) with the settings of a
+// fresh installation, and waits for it.
+TilvarRun runTilvar(const std::vector<std::string>& args, const std::optional<std::string>& display,
+                    const std::string& configHome) {
     const std::string base = ::testing::TempDir() + "tilvar_x11_cli_" + std::to_string(::getpid());
     const std::string outPath = base + ".out", errPath = base + ".err";
     posix_spawn_file_actions_t actions;
@@ -54,8 +55,10 @@ TilvarRun runTilvar(const std::vector<std::string>& args,
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
+            environment.emplace_back(*e);
     if (display) environment.push_back("DISPLAY=" + *display);
+    environment.push_back("XDG_CONFIG_HOME=" + configHome);
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
         for (std::string& s : strings)
@@ -114,7 +117,7 @@ class CommandLine : public DesktopTest {
     }
 
     TilvarRun tilvar(const std::vector<std::string>& args) {
-        return runTilvar(args, desktop_->display());
+        return runTilvar(args, desktop_->display(), desktop_->directory() + "/config");
     }
 
     std::map<xcb_window_t, Rect> framesOf(const std::vector<xcb_window_t>& windows) {
@@ -295,6 +298,7 @@ class CommandLineWithoutWindowManager : public ::testing::Test {
         desktop_ = VirtualDesktop::start(options);
     }
     static void TearDownTestSuite() { desktop_.reset(); }
+    static std::string config() { return desktop_->directory() + "/config"; }
     static inline std::unique_ptr<VirtualDesktop> desktop_;
 };
 
@@ -306,16 +310,16 @@ TEST_F(CommandLineWithoutWindowManager, SaysWhyItCannotWork) {
         "No X11 display found. Wayland sessions can't be arranged by other programs.\n";
     for (const char* command : {"windows", "arrange"}) {
         SCOPED_TRACE(command);
-        TilvarRun run = runTilvar({command}, desktop_->display());
+        TilvarRun run = runTilvar({command}, desktop_->display(), config());
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.err.rfind(noManager, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
-        run = runTilvar({command}, std::nullopt);
+        run = runTilvar({command}, std::nullopt, config());
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.err, noDisplay);
     }
     // Listing displays needs no window manager.
-    TilvarRun run = runTilvar({"displays"}, desktop_->display());
+    TilvarRun run = runTilvar({"displays"}, desktop_->display(), config());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(" frame (0, 0 1920x1080) visible (0, 0 1920x1080)"), std::string::npos)
         << run.out;
