@@ -154,8 +154,8 @@ TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
     WindowSpec fixed = at("fixed", {700, 600, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     const xcb_window_t fixedWindow = create(fixed);
-    // Last, so on top of the others.
-    WindowSpec limited = at("limited", {100, 100, 500, 400});
+    // Last, so on top of the others. Its title tries to clear the terminal.
+    WindowSpec limited = at("limited\x1b[2J", {100, 100, 500, 400});
     limited.minSize = Size{300, 200};
     const xcb_window_t normal = create(limited);
 
@@ -177,10 +177,10 @@ TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
         return found == out.end() ? std::string() : *found;
     };
     const Rect frame = *outerFrameOf(*clients_, normal);
-    EXPECT_EQ(
-        lineOf(normal).find("#" + std::to_string(normal) + " TestApp [TestApp] \"limited\" frame " +
-                            frame.description() + " min "),
-        2u);
+    EXPECT_EQ(lineOf(normal).find("#" + std::to_string(normal) +
+                                  " TestApp [TestApp] \"limited?[2J\" frame " +
+                                  frame.description() + " min "),
+              2u);
     EXPECT_NE(lineOf(normal).find(" resizable"), std::string::npos);
     EXPECT_NE(lineOf(fixedWindow).find(" fixed size"), std::string::npos);
     EXPECT_EQ(lineOf(dialogWindow),

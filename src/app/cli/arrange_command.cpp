@@ -151,7 +151,7 @@ void printOutcome(const ArrangeCoordinator::Outcome& outcome, const RecordingBac
         std::cout << toJsonLine(answer) << "\n";
         return;
     }
-    std::cout << message << "\n";
+    std::cout << printable(message) << "\n";
     if (!arranged) return;
     // The overlay only counts them; here each one is named.
     for (WindowID id : arranged->report.mismatchedIDs) {
@@ -184,7 +184,7 @@ void printPreview(const ArrangeCoordinator::Preview& preview, const RecordingBac
                   << "\n";
         return;
     }
-    std::cout << headline << "\n";
+    std::cout << printable(headline) << "\n";
     for (WindowID id : preview.windowIDs) {
         std::cout << "  " << windowLabel(seen, id) << " " << frameText(seen.before, id) << " -> "
                   << preview.plan.frames.at(id).description()

@@ -24,7 +24,7 @@ int runDisplays(bool asJson) {
         std::cout << toJsonLine({{"displays", list}}) << "\n";
     } else {
         for (const DisplayInfo& d : displays)
-            std::cout << d.description() << "\n";
+            std::cout << printable(d.description()) << "\n";
     }
     if (displays.empty()) {
         std::cerr << "No display found\n";

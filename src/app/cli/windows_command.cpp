@@ -53,7 +53,7 @@ json toJson(const SkippedWindow& w) {
 }
 
 void printText(const DisplayInfo& display, const WindowDiscovery::Result& result) {
-    std::cout << display.description() << "\n";
+    std::cout << printable(display.description()) << "\n";
     std::cout << windowCountText(static_cast<int>(result.windows.size()))
               << " to arrange, front to back" << (result.windows.empty() ? "" : ":") << "\n";
     for (const DiscoveredWindow& w : result.windows)
