@@ -10,9 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/bench}
 runs=${RUNS:-30}
-# Release as users get it; GCC 12 at -O3 warns falsely inside std::string.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DTILVAR_WERROR=OFF >/dev/null
+# Release, as users get it.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j2 --target x11_bench tilvar >/dev/null
 tilvar=$build/src/app/tilvar
 
