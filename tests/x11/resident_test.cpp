@@ -79,7 +79,16 @@ class ResidentApp : public DesktopTest {
         fs::create_directories(runtime_ + "/tilvar");
         fs::permissions(runtime_, fs::perms::owner_all);
         fs::permissions(runtime_ + "/tilvar", fs::perms::owner_all);
+        if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = previous;
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (previousRuntime_) {
+            ::setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+        DesktopTest::TearDownTestSuite();
     }
 
     void TearDown() override {
@@ -180,6 +189,7 @@ class ResidentApp : public DesktopTest {
     }
 
     static inline std::string runtime_;
+    static inline std::optional<std::string> previousRuntime_;
     ChildProcess* resident_ = nullptr;
 };
 
