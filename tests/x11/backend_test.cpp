@@ -47,11 +47,11 @@ class Recorder final : public WindowBackend {
     std::shared_ptr<WindowBackend> inner_;
 };
 
-WindowSpec at(const char* title, Rect client) {
-    WindowSpec spec;
-    spec.title = title;
-    spec.client = client;
-    return spec;
+WindowRecipe at(const char* title, Rect client) {
+    WindowRecipe recipe;
+    recipe.title = title;
+    recipe.client = client;
+    return recipe;
 }
 
 // Two monitors side by side, the left one primary with a 30-pixel panel
@@ -116,10 +116,10 @@ TEST_F(Backend, ArrangesRealWindowsExactlyAsPlanned) {
     for (Rect client : {Rect{40, 40, 500, 400}, Rect{600, 60, 640, 480}, Rect{300, 500, 420, 300},
                         Rect{1100, 400, 700, 500}})
         arranged.push_back(create(at("plain", client)));
-    WindowSpec limited = at("minimum 700x450", {200, 200, 760, 500});
+    WindowRecipe limited = at("minimum 700x450", {200, 200, 760, 500});
     limited.minSize = Size{700, 450};
     arranged.push_back(create(limited));
-    WindowSpec dialog = at("dialog", {800, 300, 300, 200});
+    WindowRecipe dialog = at("dialog", {800, 300, 300, 200});
     dialog.transientFor = arranged[0];
     const std::vector<xcb_window_t> leftAlone{create(dialog),
                                               create(at("too small", {1500, 50, 120, 80}))};
@@ -182,11 +182,11 @@ TEST_F(Backend, ArrangesRealWindowsExactlyAsPlanned) {
 }
 
 TEST_F(Backend, SnapshotCarriesWhatDiscoveryFound) {
-    WindowSpec limited = at("limited", {100, 100, 500, 400});
+    WindowRecipe limited = at("limited", {100, 100, 500, 400});
     limited.minSize = Size{300, 200};
     limited.appID = "Editor";
     const xcb_window_t back = create(limited);
-    WindowSpec ignored = at("ignored", {100, 600, 500, 300});
+    WindowRecipe ignored = at("ignored", {100, 600, 500, 300});
     ignored.appID = "Ignored";
     const xcb_window_t ignoredWindow = create(ignored);
     const xcb_window_t tiny = create(at("tiny", {900, 600, 100, 60}));

@@ -97,11 +97,11 @@ json rectJson(const Rect& r) {
     return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
 }
 
-WindowSpec at(const char* title, Rect client) {
-    WindowSpec spec;
-    spec.title = title;
-    spec.client = client;
-    return spec;
+WindowRecipe at(const char* title, Rect client) {
+    WindowRecipe recipe;
+    recipe.title = title;
+    recipe.client = client;
+    return recipe;
 }
 
 // Two monitors, the left one primary with a panel, as a desk might have.
@@ -144,18 +144,18 @@ TEST_F(CommandLine, ListsDisplays) {
 }
 
 TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
-    WindowSpec dialog = at("dialog", {700, 100, 400, 300});
+    WindowRecipe dialog = at("dialog", {700, 100, 400, 300});
     dialog.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
     const xcb_window_t dialogWindow = create(dialog);
     const xcb_window_t tiny = create(at("tiny", {1200, 100, 100, 60}));
-    WindowSpec minimized = at("minimized", {100, 600, 400, 300});
+    WindowRecipe minimized = at("minimized", {100, 600, 400, 300});
     minimized.iconic = true;
     const xcb_window_t minimizedWindow = create(minimized);
-    WindowSpec fixed = at("fixed", {700, 600, 400, 300});
+    WindowRecipe fixed = at("fixed", {700, 600, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     const xcb_window_t fixedWindow = create(fixed);
     // Last, so on top of the others. Its title tries to clear the terminal.
-    WindowSpec limited = at("limited\x1b[2J", {100, 100, 500, 400});
+    WindowRecipe limited = at("limited\x1b[2J", {100, 100, 500, 400});
     limited.minSize = Size{300, 200};
     const xcb_window_t normal = create(limited);
 

@@ -25,7 +25,7 @@ class DesktopTest : public ::testing::Test {
     void TearDown() override;
 
     // A window of the test "application", closed when the test ends.
-    xcb_window_t create(const WindowSpec& spec) { return createWindow(*clients_, spec); }
+    xcb_window_t create(const WindowRecipe& recipe) { return createWindow(*clients_, recipe); }
     // Runs the code under test's events until `condition` holds.
     bool runUntil(const std::function<bool()>& condition,
                   std::chrono::milliseconds timeout = 5000ms) {

@@ -62,65 +62,65 @@ void expectFate(const WindowDiscovery::Result& result, const Expectation& expect
     }
 }
 
-WindowSpec at(const char* title, Rect client) {
-    WindowSpec spec;
-    spec.title = title;
-    spec.client = client;
-    return spec;
+WindowRecipe at(const char* title, Rect client) {
+    WindowRecipe recipe;
+    recipe.title = title;
+    recipe.client = client;
+    return recipe;
 }
 
 TEST_F(Discovery, SortsEveryKindOfWindow) {
     const std::string normalType = "_NET_WM_WINDOW_TYPE_NORMAL";
-    WindowSpec normal = at("normal", {10, 10, 300, 200});
+    WindowRecipe normal = at("normal", {10, 10, 300, 200});
     normal.types = {normalType};
     xcb_window_t normalWindow = create(normal);
 
     std::vector<Expectation> expected{{normalWindow, "normal", Fate::arranged, ""}};
-    auto add = [&](WindowSpec spec, Fate fate, std::string reason = "") {
-        expected.push_back({create(spec), spec.title, fate, std::move(reason)});
+    auto add = [&](WindowRecipe recipe, Fate fate, std::string reason = "") {
+        expected.push_back({create(recipe), recipe.title, fate, std::move(reason)});
     };
     add(at("no type", {320, 10, 300, 200}), Fate::arranged);
-    WindowSpec privateFirst = at("private type listed first", {630, 10, 300, 200});
+    WindowRecipe privateFirst = at("private type listed first", {630, 10, 300, 200});
     privateFirst.types = {"_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", normalType};
     add(privateFirst, Fate::arranged);
-    WindowSpec dialog = at("dialog", {10, 260, 300, 200});
+    WindowRecipe dialog = at("dialog", {10, 260, 300, 200});
     dialog.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
     add(dialog, Fate::skipped, "not a standard window (dialog)");
-    WindowSpec utility = at("utility", {320, 260, 300, 200});
+    WindowRecipe utility = at("utility", {320, 260, 300, 200});
     utility.types = {"_NET_WM_WINDOW_TYPE_UTILITY"};
     add(utility, Fate::skipped, "not a standard window (utility)");
-    WindowSpec transient = at("transient without a type", {630, 260, 300, 200});
+    WindowRecipe transient = at("transient without a type", {630, 260, 300, 200});
     transient.transientFor = normalWindow;
     add(transient, Fate::skipped, "not a standard window (dialog)");
-    WindowSpec minimized = at("minimized", {10, 510, 300, 200});
+    WindowRecipe minimized = at("minimized", {10, 510, 300, 200});
     minimized.iconic = true;
     add(minimized, Fate::skipped, "minimized");
-    WindowSpec otherDesktop = at("other workspace", {320, 510, 300, 200});
+    WindowRecipe otherDesktop = at("other workspace", {320, 510, 300, 200});
     otherDesktop.desktop = 1;
     add(otherDesktop, Fate::absent);
-    WindowSpec sticky = at("all workspaces", {630, 510, 300, 200});
+    WindowRecipe sticky = at("all workspaces", {630, 510, 300, 200});
     // openbox takes the desktop number, xfwm4 the state.
     sticky.desktop = 0xFFFFFFFF;
     sticky.states = {"_NET_WM_STATE_STICKY"};
     add(sticky, Fate::arranged);
-    WindowSpec dock = at("dock", {10, 760, 300, 200});
+    WindowRecipe dock = at("dock", {10, 760, 300, 200});
     dock.types = {"_NET_WM_WINDOW_TYPE_DOCK"};
     add(dock, Fate::absent);
-    WindowSpec transparent = at("opacity 0.01", {320, 760, 300, 200});
+    WindowRecipe transparent = at("opacity 0.01", {320, 760, 300, 200});
     transparent.opacity = 42949672;  // 0.01 of 0xFFFFFFFF, rounded down
     add(transparent, Fate::absent);
-    WindowSpec faint = at("opacity 0.02", {630, 760, 300, 200});
+    WindowRecipe faint = at("opacity 0.02", {630, 760, 300, 200});
     faint.opacity = 85899345;
     add(faint, Fate::arranged);
-    WindowSpec own = at("tilvar's own", {100, 100, 300, 200});
+    WindowRecipe own = at("tilvar's own", {100, 100, 300, 200});
     own.pid = static_cast<std::int32_t>(::getpid());
     add(own, Fate::absent);
     add(at("too small", {400, 100, 100, 50}), Fate::skipped, "too small");
-    WindowSpec excluded = at("excluded application", {500, 300, 300, 200});
+    WindowRecipe excluded = at("excluded application", {500, 300, 300, 200});
     excluded.appID = "Excluded";
     add(excluded, Fate::skipped, "excluded");
     add(at("on the other display", {1300, 100, 400, 300}), Fate::absent);
-    WindowSpec fullScreen = at("full screen", {300, 300, 400, 300});
+    WindowRecipe fullScreen = at("full screen", {300, 300, 400, 300});
     fullScreen.states = {"_NET_WM_STATE_FULLSCREEN"};
     add(fullScreen, Fate::skipped, "full screen");
 
@@ -137,12 +137,12 @@ TEST_F(Discovery, SortsEveryKindOfWindow) {
 }
 
 TEST_F(Discovery, DescribesArrangeableWindows) {
-    WindowSpec plain = at("plain", {10, 10, 500, 400});
+    WindowRecipe plain = at("plain", {10, 10, 500, 400});
     xcb_window_t plainWindow = create(plain);
-    WindowSpec limited = at("with a minimum size", {200, 200, 500, 400});
+    WindowRecipe limited = at("with a minimum size", {200, 200, 500, 400});
     limited.minSize = Size{300, 200};
     xcb_window_t limitedWindow = create(limited);
-    WindowSpec fixed = at("fixed size", {400, 500, 400, 300});
+    WindowRecipe fixed = at("fixed size", {400, 500, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     xcb_window_t fixedWindow = create(fixed);
 

@@ -70,7 +70,7 @@ TEST_F(Displays3, ListsMonitorsPrimaryFirstWithPanelsCut) {
 TEST_F(Displays3, OnlyViewableDocksReserveSpace) {
     // A dock along the left edge of HDMI-1 (48 wide), and an unmapped dock
     // that claims 100 pixels along the top of every monitor.
-    WindowSpec dock;
+    WindowRecipe dock;
     dock.title = "side dock";
     dock.types = {"_NET_WM_WINDOW_TYPE_DOCK"};
     dock.client = {3200, 0, 48, 900};

@@ -14,11 +14,11 @@ class Focus : public DesktopTest {
     static void SetUpTestSuite() { startDesktop({}); }
 
     xcb_window_t window(const char* title, std::optional<std::int32_t> pid, Rect client) {
-        WindowSpec spec;
-        spec.title = title;
-        spec.pid = pid;
-        spec.client = client;
-        return create(spec);
+        WindowRecipe recipe;
+        recipe.title = title;
+        recipe.pid = pid;
+        recipe.client = client;
+        return create(recipe);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(Focus, FollowsActivationsOfOtherProgramsOnly) {
 
 TEST_F(Focus, FocusedWindowAsARecord) {
     xcb_window_t dialogOwner = window("owner", 5001, {100, 100, 500, 400});
-    WindowSpec dialogSpec;
+    WindowRecipe dialogSpec;
     dialogSpec.title = "a dialog";
     dialogSpec.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
     dialogSpec.client = {700, 100, 400, 300};

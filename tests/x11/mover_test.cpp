@@ -25,11 +25,11 @@ class Mover : public DesktopTest {
         return displays.empty() ? Rect{} : displays[0].visibleFrame;
     }
 
-    WindowSpec plain(const char* title, Rect client) {
-        WindowSpec spec;
-        spec.title = title;
-        spec.client = client;
-        return spec;
+    WindowRecipe plain(const char* title, Rect client) {
+        WindowRecipe recipe;
+        recipe.title = title;
+        recipe.client = client;
+        return recipe;
     }
 
     // The mover needs only the id and whether the window may be resized.
@@ -121,7 +121,7 @@ TEST_F(Mover, LeavesMaximizedAndFullScreenFirst) {
     ASSERT_TRUE(addStates(*clients_, fullScreen, {"_NET_WM_STATE_FULLSCREEN"}));
     // Both at once (openbox then shows only full screen, and maximized again
     // once that is gone).
-    WindowSpec bothSpec = plain("maximized and full screen", {300, 500, 500, 400});
+    WindowRecipe bothSpec = plain("maximized and full screen", {300, 500, 500, 400});
     bothSpec.states = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                        "_NET_WM_STATE_FULLSCREEN"};
     xcb_window_t both = create(bothSpec);
@@ -148,10 +148,10 @@ TEST_F(Mover, LeavesMaximizedAndFullScreenFirst) {
 }
 
 TEST_F(Mover, ReadBackShowsWhatTheWindowManagerAllowed) {
-    WindowSpec limited = plain("minimum 600x500", {100, 100, 700, 600});
+    WindowRecipe limited = plain("minimum 600x500", {100, 100, 700, 600});
     limited.minSize = Size{600, 500};
     xcb_window_t limitedWindow = create(limited);
-    WindowSpec fixed = plain("fixed 400x300", {900, 100, 400, 300});
+    WindowRecipe fixed = plain("fixed 400x300", {900, 100, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     xcb_window_t fixedWindow = create(fixed);
     ChildProcess* process = nullptr;

@@ -173,10 +173,10 @@ class ResidentApp : public DesktopTest {
     std::vector<xcb_window_t> threeWindows() {
         std::vector<xcb_window_t> windows;
         for (int i = 0; i < 3; ++i) {
-            WindowSpec spec;
-            spec.title = "window " + std::to_string(i);
-            spec.client = {100.0 + 150 * i, 100.0 + 100 * i, 400, 300};
-            windows.push_back(create(spec));
+            WindowRecipe recipe;
+            recipe.title = "window " + std::to_string(i);
+            recipe.client = {100.0 + 150 * i, 100.0 + 100 * i, 400, 300};
+            windows.push_back(create(recipe));
         }
         EXPECT_TRUE(activate(*clients_, windows.back()));
         return windows;

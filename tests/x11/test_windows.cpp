@@ -35,47 +35,47 @@ void setText(Connection& c, xcb_window_t window, xcb_atom_t property, xcb_atom_t
                         static_cast<std::uint32_t>(text.size()), text.data());
 }
 
-void setSizeHints(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+void setSizeHints(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
     xcb_size_hints_t hints{};
     // User-specified position and size: every window manager keeps them.
-    xcb_icccm_size_hints_set_position(&hints, 1, int(spec.client.x), int(spec.client.y));
-    xcb_icccm_size_hints_set_size(&hints, 1, int(spec.client.w), int(spec.client.h));
-    if (spec.minSize) {
-        xcb_icccm_size_hints_set_min_size(&hints, int(spec.minSize->w), int(spec.minSize->h));
+    xcb_icccm_size_hints_set_position(&hints, 1, int(recipe.client.x), int(recipe.client.y));
+    xcb_icccm_size_hints_set_size(&hints, 1, int(recipe.client.w), int(recipe.client.h));
+    if (recipe.minSize) {
+        xcb_icccm_size_hints_set_min_size(&hints, int(recipe.minSize->w), int(recipe.minSize->h));
     }
-    if (spec.maxSize) {
-        xcb_icccm_size_hints_set_max_size(&hints, int(spec.maxSize->w), int(spec.maxSize->h));
+    if (recipe.maxSize) {
+        xcb_icccm_size_hints_set_max_size(&hints, int(recipe.maxSize->w), int(recipe.maxSize->h));
     }
     xcb_icccm_set_wm_normal_hints(c.xcb(), window, &hints);
 }
 
-void setProperties(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+void setProperties(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
     const Atoms& atoms = c.atoms();
-    setText(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, spec.title);
-    setText(c, window, atoms._NET_WM_NAME, atoms.UTF8_STRING, spec.title);
-    std::string instance = spec.appID;
+    setText(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, recipe.title);
+    setText(c, window, atoms._NET_WM_NAME, atoms.UTF8_STRING, recipe.title);
+    std::string instance = recipe.appID;
     std::transform(instance.begin(), instance.end(), instance.begin(), ::tolower);
-    setText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, instance + '\0' + spec.appID + '\0');
-    if (spec.pid) setCardinals(c, window, atoms._NET_WM_PID, {std::uint32_t(*spec.pid)});
-    setSizeHints(c, window, spec);
+    setText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, instance + '\0' + recipe.appID + '\0');
+    if (recipe.pid) setCardinals(c, window, atoms._NET_WM_PID, {std::uint32_t(*recipe.pid)});
+    setSizeHints(c, window, recipe);
     xcb_icccm_wm_hints_t hints{};
     xcb_icccm_wm_hints_set_input(&hints, 1);
-    if (spec.iconic) {
+    if (recipe.iconic) {
         xcb_icccm_wm_hints_set_iconic(&hints);
     } else {
         xcb_icccm_wm_hints_set_normal(&hints);
     }
     xcb_icccm_set_wm_hints(c.xcb(), window, &hints);
-    if (!spec.types.empty()) setAtoms(c, window, "_NET_WM_WINDOW_TYPE", spec.types);
-    if (!spec.states.empty()) setAtoms(c, window, "_NET_WM_STATE", spec.states);
-    if (spec.desktop) setCardinals(c, window, atoms._NET_WM_DESKTOP, {*spec.desktop});
-    if (spec.opacity) setCardinals(c, window, atoms._NET_WM_WINDOW_OPACITY, {*spec.opacity});
-    if (spec.transientFor) {
+    if (!recipe.types.empty()) setAtoms(c, window, "_NET_WM_WINDOW_TYPE", recipe.types);
+    if (!recipe.states.empty()) setAtoms(c, window, "_NET_WM_STATE", recipe.states);
+    if (recipe.desktop) setCardinals(c, window, atoms._NET_WM_DESKTOP, {*recipe.desktop});
+    if (recipe.opacity) setCardinals(c, window, atoms._NET_WM_WINDOW_OPACITY, {*recipe.opacity});
+    if (recipe.transientFor) {
         xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &*spec.transientFor);
+                            XCB_ATOM_WINDOW, 32, 1, &*recipe.transientFor);
     }
-    if (!spec.strutPartial.empty()) {
-        setCardinals(c, window, atoms._NET_WM_STRUT_PARTIAL, spec.strutPartial);
+    if (!recipe.strutPartial.empty()) {
+        setCardinals(c, window, atoms._NET_WM_STRUT_PARTIAL, recipe.strutPartial);
     }
 }
 
@@ -98,19 +98,19 @@ bool isListed(Connection& c, xcb_window_t window) {
     return std::find(stack.begin(), stack.end(), window) != stack.end();
 }
 
-bool isManaged(Connection& c, xcb_window_t window, const WindowSpec& spec) {
+bool isManaged(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
     if (!isListed(c, window)) return false;
-    bool isDock = std::find(spec.types.begin(), spec.types.end(), "_NET_WM_WINDOW_TYPE_DOCK") !=
-                  spec.types.end();
+    bool isDock = std::find(recipe.types.begin(), recipe.types.end(), "_NET_WM_WINDOW_TYPE_DOCK") !=
+                  recipe.types.end();
     if (!isDock && !Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
         return false;
     }
-    if (spec.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
+    if (recipe.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
     // Only the states every window manager shows: openbox has no sticky
     // state, and shows maximized under full screen only once that is gone.
-    bool fullScreen = std::find(spec.states.begin(), spec.states.end(),
-                                "_NET_WM_STATE_FULLSCREEN") != spec.states.end();
-    return std::all_of(spec.states.begin(), spec.states.end(), [&](const std::string& state) {
+    bool fullScreen = std::find(recipe.states.begin(), recipe.states.end(),
+                                "_NET_WM_STATE_FULLSCREEN") != recipe.states.end();
+    return std::all_of(recipe.states.begin(), recipe.states.end(), [&](const std::string& state) {
         bool shown = state != "_NET_WM_STATE_STICKY" &&
                      !(fullScreen && state.rfind("_NET_WM_STATE_MAXIMIZED", 0) == 0);
         return !shown || hasState(c, window, state);
@@ -126,24 +126,24 @@ xcb_atom_t atom(Connection& connection, const std::string& name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t createWindow(Connection& c, const WindowSpec& spec) {
+xcb_window_t createWindow(Connection& c, const WindowRecipe& recipe) {
     auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     xcb_window_t window = xcb_generate_id(c.xcb());
     const std::uint32_t values[] = {
         0xFFFFFF, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
-    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), int16_t(spec.client.x),
-                      int16_t(spec.client.y), uint16_t(spec.client.w), uint16_t(spec.client.h), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    setProperties(c, window, spec);
+    xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), int16_t(recipe.client.x),
+                      int16_t(recipe.client.y), uint16_t(recipe.client.w),
+                      uint16_t(recipe.client.h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    setProperties(c, window, recipe);
     xcb_map_window(c.xcb(), window);
     c.flush();
-    bool managed = waitUntil(c, [&] { return isManaged(c, window, spec); });
-    EXPECT_TRUE(managed) << "window \"" << spec.title << "\" was not managed in time";
-    if (managed && spec.states.empty() && !spec.iconic && spec.types.empty()) {
+    bool managed = waitUntil(c, [&] { return isManaged(c, window, recipe); });
+    EXPECT_TRUE(managed) << "window \"" << recipe.title << "\" was not managed in time";
+    if (managed && recipe.states.empty() && !recipe.iconic && recipe.types.empty()) {
         // xfwm4 places new windows on the monitor it prefers; put the frame's
-        // corner where the spec says, as the user would by dragging.
-        placeFrameAt(c, window, spec.client.x, spec.client.y);
+        // corner where the recipe says, as the user would by dragging.
+        placeFrameAt(c, window, recipe.client.x, recipe.client.y);
     }
     return window;
 }

@@ -19,7 +19,7 @@ namespace tilvar::testing {
 // The process id test windows claim unless told otherwise: not ours.
 inline constexpr std::int32_t foreignPID = 424242;
 
-struct WindowSpec {
+struct WindowRecipe {
     std::string title = "window";
     std::string appID = "TestApp";
     Rect client{100, 100, 400, 300};  // requested client geometry, root coordinates
@@ -39,7 +39,7 @@ xcb_atom_t atom(Connection& connection, const std::string& name);
 
 // Creates and maps the window, then waits until the window manager manages
 // it (it is in the stacking list, decorated where the manager decorates).
-xcb_window_t createWindow(Connection& connection, const WindowSpec& spec);
+xcb_window_t createWindow(Connection& connection, const WindowRecipe& recipe);
 void destroyWindow(Connection& connection, xcb_window_t window);
 
 std::vector<xcb_window_t> stackingBottomToTop(Connection& connection);

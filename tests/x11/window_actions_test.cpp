@@ -45,11 +45,11 @@ class WindowActionsX11 : public DesktopTest {
     // A 500x400 window at (200, 150), active.
     xcb_window_t focusedWindow(std::optional<Size> minSize = std::nullopt,
                                std::optional<Size> maxSize = std::nullopt) {
-        WindowSpec spec;
-        spec.client = {200, 150, 500, 400};
-        spec.minSize = minSize;
-        spec.maxSize = maxSize;
-        xcb_window_t window = create(spec);
+        WindowRecipe recipe;
+        recipe.client = {200, 150, 500, 400};
+        recipe.minSize = minSize;
+        recipe.maxSize = maxSize;
+        xcb_window_t window = create(recipe);
         // Not activate(): the panel stays above every window, and only focus matters here.
         auto rootSelection =
             clients_->selectInput(clients_->root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
