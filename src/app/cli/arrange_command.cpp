@@ -289,7 +289,7 @@ void addArrangeCommand(CLI::App& app, CommandResult& result) {
     CLI::Option* previous = command->add_flag("--previous", options->previous,
                                               "The candidate before the planner's choice");
     CLI::Option* rotate = command->add_flag(
-        "--rotate", options->rotate, "The planner's choice with its splits turned a quarter");
+        "--rotate", options->rotate, "The same layout with every window moved one slot along");
     layout->excludes(next)->excludes(previous)->excludes(rotate);
     next->excludes(previous)->excludes(rotate);
     previous->excludes(rotate);

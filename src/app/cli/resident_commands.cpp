@@ -257,8 +257,9 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
                    "nextLayout", Action::nextLayout());
     addSendCommand(app, result, "previous-layout", "The layout before the current one",
                    "previousLayout", Action::previousLayout());
-    addSendCommand(app, result, "rotate", "The current layout with its splits turned a quarter",
-                   "rotate", Action::rotate());
+    addSendCommand(app, result, "rotate",
+                   "The current layout with every window moved one slot along", "rotate",
+                   Action::rotate());
 
     CLI::App* layout = app.add_subcommand("layout", "Arranges the display in the given layout");
     auto layoutName = std::make_shared<std::string>();
