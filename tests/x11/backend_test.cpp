@@ -47,25 +47,11 @@ class Recorder final : public WindowBackend {
     std::shared_ptr<WindowBackend> inner_;
 };
 
-WindowRecipe at(const char* title, Rect client) {
-    WindowRecipe recipe;
-    recipe.title = title;
-    recipe.client = client;
-    return recipe;
-}
-
 // Two monitors side by side, the left one primary with a 30-pixel panel
 // along its bottom.
 class Backend : public DesktopTest {
   protected:
-    static void SetUpTestSuite() {
-        DesktopOptions options;
-        options.screen = {3200, 1080};
-        options.monitors = {{"DP-1", {0, 0, 1920, 1080}, true},
-                            {"DP-2", {1920, 0, 1280, 1024}, false}};
-        options.panelMonitor = 1;
-        startDesktop(options);
-    }
+    static void SetUpTestSuite() { startDesktop(twoMonitorsWithPanel()); }
 
     void SetUp() override {
         DesktopTest::SetUp();
@@ -115,14 +101,14 @@ TEST_F(Backend, ArrangesRealWindowsExactlyAsPlanned) {
     std::vector<xcb_window_t> arranged;
     for (Rect client : {Rect{40, 40, 500, 400}, Rect{600, 60, 640, 480}, Rect{300, 500, 420, 300},
                         Rect{1100, 400, 700, 500}})
-        arranged.push_back(create(at("plain", client)));
-    WindowRecipe limited = at("minimum 700x450", {200, 200, 760, 500});
+        arranged.push_back(create(windowAt("plain", client)));
+    WindowRecipe limited = windowAt("minimum 700x450", {200, 200, 760, 500});
     limited.minSize = Size{700, 450};
     arranged.push_back(create(limited));
-    WindowRecipe dialog = at("dialog", {800, 300, 300, 200});
+    WindowRecipe dialog = windowAt("dialog", {800, 300, 300, 200});
     dialog.transientFor = arranged[0];
     const std::vector<xcb_window_t> leftAlone{create(dialog),
-                                              create(at("too small", {1500, 50, 120, 80}))};
+                                              create(windowAt("too small", {1500, 50, 120, 80}))};
     std::map<xcb_window_t, Rect> leftAloneBefore;
     for (xcb_window_t w : leftAlone)
         leftAloneBefore[w] = *outerFrameOf(*clients_, w);
@@ -182,16 +168,16 @@ TEST_F(Backend, ArrangesRealWindowsExactlyAsPlanned) {
 }
 
 TEST_F(Backend, SnapshotCarriesWhatDiscoveryFound) {
-    WindowRecipe limited = at("limited", {100, 100, 500, 400});
+    WindowRecipe limited = windowAt("limited", {100, 100, 500, 400});
     limited.minSize = Size{300, 200};
     limited.appID = "Editor";
     const xcb_window_t back = create(limited);
-    WindowRecipe ignored = at("ignored", {100, 600, 500, 300});
+    WindowRecipe ignored = windowAt("ignored", {100, 600, 500, 300});
     ignored.appID = "Ignored";
     const xcb_window_t ignoredWindow = create(ignored);
-    const xcb_window_t tiny = create(at("tiny", {900, 600, 100, 60}));
+    const xcb_window_t tiny = create(windowAt("tiny", {900, 600, 100, 60}));
     // New windows open on top.
-    const xcb_window_t front = create(at("front", {700, 100, 500, 400}));
+    const xcb_window_t front = create(windowAt("front", {700, 100, 500, 400}));
 
     backend_->setExcludedBundleIDs({"Ignored"});
     WindowSnapshot snapshot = backend_->snapshot(display("DP-1"), front);
@@ -220,8 +206,8 @@ TEST_F(Backend, SnapshotCarriesWhatDiscoveryFound) {
 }
 
 TEST_F(Backend, MovesOnlyWindowsOfTheLatestSnapshot) {
-    const xcb_window_t a = create(at("a", {100, 100, 500, 400}));
-    const xcb_window_t b = create(at("b", {700, 100, 500, 400}));
+    const xcb_window_t a = create(windowAt("a", {100, 100, 500, 400}));
+    const xcb_window_t b = create(windowAt("b", {700, 100, 500, 400}));
     const xcb_window_t stranger = 0x7FFFFF;  // never discovered
     const Rect targetA{8, 8, 600, 500}, targetB{620, 8, 600, 500};
 
@@ -250,8 +236,8 @@ TEST_F(Backend, MovesOnlyWindowsOfTheLatestSnapshot) {
 }
 
 TEST_F(Backend, WindowClosedBeforeApplyComesBackAbsent) {
-    const xcb_window_t stays = create(at("stays", {100, 100, 500, 400}));
-    const xcb_window_t closes = create(at("closes", {700, 100, 500, 400}));
+    const xcb_window_t stays = create(windowAt("stays", {100, 100, 500, 400}));
+    const xcb_window_t closes = create(windowAt("closes", {700, 100, 500, 400}));
     ASSERT_EQ(backend_->snapshot(display("DP-1"), std::nullopt).windows.size(), 2u);
     destroyWindow(*clients_, closes);
 

@@ -97,24 +97,10 @@ json rectJson(const Rect& r) {
     return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
 }
 
-WindowRecipe at(const char* title, Rect client) {
-    WindowRecipe recipe;
-    recipe.title = title;
-    recipe.client = client;
-    return recipe;
-}
-
 // Two monitors, the left one primary with a panel, as a desk might have.
 class CommandLine : public DesktopTest {
   protected:
-    static void SetUpTestSuite() {
-        DesktopOptions options;
-        options.screen = {3200, 1080};
-        options.monitors = {{"DP-1", {0, 0, 1920, 1080}, true},
-                            {"DP-2", {1920, 0, 1280, 1024}, false}};
-        options.panelMonitor = 1;
-        startDesktop(options);
-    }
+    static void SetUpTestSuite() { startDesktop(twoMonitorsWithPanel()); }
 
     TilvarRun tilvar(const std::vector<std::string>& args) {
         return runTilvar(args, desktop_->display(), desktop_->directory() + "/config");
@@ -144,18 +130,18 @@ TEST_F(CommandLine, ListsDisplays) {
 }
 
 TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
-    WindowRecipe dialog = at("dialog", {700, 100, 400, 300});
+    WindowRecipe dialog = windowAt("dialog", {700, 100, 400, 300});
     dialog.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
     const xcb_window_t dialogWindow = create(dialog);
-    const xcb_window_t tiny = create(at("tiny", {1200, 100, 100, 60}));
-    WindowRecipe minimized = at("minimized", {100, 600, 400, 300});
+    const xcb_window_t tiny = create(windowAt("tiny", {1200, 100, 100, 60}));
+    WindowRecipe minimized = windowAt("minimized", {100, 600, 400, 300});
     minimized.iconic = true;
     const xcb_window_t minimizedWindow = create(minimized);
-    WindowRecipe fixed = at("fixed", {700, 600, 400, 300});
+    WindowRecipe fixed = windowAt("fixed", {700, 600, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     const xcb_window_t fixedWindow = create(fixed);
     // Last, so on top of the others. Its title tries to clear the terminal.
-    WindowRecipe limited = at("limited\x1b[2J", {100, 100, 500, 400});
+    WindowRecipe limited = windowAt("limited\x1b[2J", {100, 100, 500, 400});
     limited.minSize = Size{300, 200};
     const xcb_window_t normal = create(limited);
 
@@ -206,9 +192,9 @@ TEST_F(CommandLine, WindowsExplainsEveryWindowOfTheDisplay) {
 }
 
 TEST_F(CommandLine, DryRunMovesNothing) {
-    const std::vector<xcb_window_t> windows{create(at("one", {100, 100, 500, 400})),
-                                            create(at("two", {700, 150, 600, 450})),
-                                            create(at("three", {300, 500, 400, 300}))};
+    const std::vector<xcb_window_t> windows{create(windowAt("one", {100, 100, 500, 400})),
+                                            create(windowAt("two", {700, 150, 600, 450})),
+                                            create(windowAt("three", {300, 500, 400, 300}))};
     const auto before = framesOf(windows);
 
     TilvarRun run = tilvar({"arrange", "--dry-run", "--layout", "columns", "--display", "DP-1"});
@@ -232,8 +218,8 @@ TEST_F(CommandLine, DryRunMovesNothing) {
 }
 
 TEST_F(CommandLine, ArrangeMovesWindowsAndReportsTheReadBack) {
-    const std::vector<xcb_window_t> windows{create(at("one", {100, 100, 500, 400})),
-                                            create(at("two", {700, 150, 600, 450}))};
+    const std::vector<xcb_window_t> windows{create(windowAt("one", {100, 100, 500, 400})),
+                                            create(windowAt("two", {700, 150, 600, 450}))};
     TilvarRun run = tilvar({"arrange", "--layout", "columns", "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
     json answer = json::parse(run.out);

@@ -62,16 +62,9 @@ void expectFate(const WindowDiscovery::Result& result, const Expectation& expect
     }
 }
 
-WindowRecipe at(const char* title, Rect client) {
-    WindowRecipe recipe;
-    recipe.title = title;
-    recipe.client = client;
-    return recipe;
-}
-
 TEST_F(Discovery, SortsEveryKindOfWindow) {
     const std::string normalType = "_NET_WM_WINDOW_TYPE_NORMAL";
-    WindowRecipe normal = at("normal", {10, 10, 300, 200});
+    WindowRecipe normal = windowAt("normal", {10, 10, 300, 200});
     normal.types = {normalType};
     xcb_window_t normalWindow = create(normal);
 
@@ -79,48 +72,48 @@ TEST_F(Discovery, SortsEveryKindOfWindow) {
     auto add = [&](WindowRecipe recipe, Fate fate, std::string reason = "") {
         expected.push_back({create(recipe), recipe.title, fate, std::move(reason)});
     };
-    add(at("no type", {320, 10, 300, 200}), Fate::arranged);
-    WindowRecipe privateFirst = at("private type listed first", {630, 10, 300, 200});
+    add(windowAt("no type", {320, 10, 300, 200}), Fate::arranged);
+    WindowRecipe privateFirst = windowAt("private type listed first", {630, 10, 300, 200});
     privateFirst.types = {"_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", normalType};
     add(privateFirst, Fate::arranged);
-    WindowRecipe dialog = at("dialog", {10, 260, 300, 200});
+    WindowRecipe dialog = windowAt("dialog", {10, 260, 300, 200});
     dialog.types = {"_NET_WM_WINDOW_TYPE_DIALOG"};
     add(dialog, Fate::skipped, "not a standard window (dialog)");
-    WindowRecipe utility = at("utility", {320, 260, 300, 200});
+    WindowRecipe utility = windowAt("utility", {320, 260, 300, 200});
     utility.types = {"_NET_WM_WINDOW_TYPE_UTILITY"};
     add(utility, Fate::skipped, "not a standard window (utility)");
-    WindowRecipe transient = at("transient without a type", {630, 260, 300, 200});
+    WindowRecipe transient = windowAt("transient without a type", {630, 260, 300, 200});
     transient.transientFor = normalWindow;
     add(transient, Fate::skipped, "not a standard window (dialog)");
-    WindowRecipe minimized = at("minimized", {10, 510, 300, 200});
+    WindowRecipe minimized = windowAt("minimized", {10, 510, 300, 200});
     minimized.iconic = true;
     add(minimized, Fate::skipped, "minimized");
-    WindowRecipe otherDesktop = at("other workspace", {320, 510, 300, 200});
+    WindowRecipe otherDesktop = windowAt("other workspace", {320, 510, 300, 200});
     otherDesktop.desktop = 1;
     add(otherDesktop, Fate::absent);
-    WindowRecipe sticky = at("all workspaces", {630, 510, 300, 200});
+    WindowRecipe sticky = windowAt("all workspaces", {630, 510, 300, 200});
     // openbox takes the desktop number, xfwm4 the state.
     sticky.desktop = 0xFFFFFFFF;
     sticky.states = {"_NET_WM_STATE_STICKY"};
     add(sticky, Fate::arranged);
-    WindowRecipe dock = at("dock", {10, 760, 300, 200});
+    WindowRecipe dock = windowAt("dock", {10, 760, 300, 200});
     dock.types = {"_NET_WM_WINDOW_TYPE_DOCK"};
     add(dock, Fate::absent);
-    WindowRecipe transparent = at("opacity 0.01", {320, 760, 300, 200});
+    WindowRecipe transparent = windowAt("opacity 0.01", {320, 760, 300, 200});
     transparent.opacity = 42949672;  // 0.01 of 0xFFFFFFFF, rounded down
     add(transparent, Fate::absent);
-    WindowRecipe faint = at("opacity 0.02", {630, 760, 300, 200});
+    WindowRecipe faint = windowAt("opacity 0.02", {630, 760, 300, 200});
     faint.opacity = 85899345;
     add(faint, Fate::arranged);
-    WindowRecipe own = at("tilvar's own", {100, 100, 300, 200});
+    WindowRecipe own = windowAt("tilvar's own", {100, 100, 300, 200});
     own.pid = static_cast<std::int32_t>(::getpid());
     add(own, Fate::absent);
-    add(at("too small", {400, 100, 100, 50}), Fate::skipped, "too small");
-    WindowRecipe excluded = at("excluded application", {500, 300, 300, 200});
+    add(windowAt("too small", {400, 100, 100, 50}), Fate::skipped, "too small");
+    WindowRecipe excluded = windowAt("excluded application", {500, 300, 300, 200});
     excluded.appID = "Excluded";
     add(excluded, Fate::skipped, "excluded");
-    add(at("on the other display", {1300, 100, 400, 300}), Fate::absent);
-    WindowRecipe fullScreen = at("full screen", {300, 300, 400, 300});
+    add(windowAt("on the other display", {1300, 100, 400, 300}), Fate::absent);
+    WindowRecipe fullScreen = windowAt("full screen", {300, 300, 400, 300});
     fullScreen.states = {"_NET_WM_STATE_FULLSCREEN"};
     add(fullScreen, Fate::skipped, "full screen");
 
@@ -137,12 +130,12 @@ TEST_F(Discovery, SortsEveryKindOfWindow) {
 }
 
 TEST_F(Discovery, DescribesArrangeableWindows) {
-    WindowRecipe plain = at("plain", {10, 10, 500, 400});
+    WindowRecipe plain = windowAt("plain", {10, 10, 500, 400});
     xcb_window_t plainWindow = create(plain);
-    WindowRecipe limited = at("with a minimum size", {200, 200, 500, 400});
+    WindowRecipe limited = windowAt("with a minimum size", {200, 200, 500, 400});
     limited.minSize = Size{300, 200};
     xcb_window_t limitedWindow = create(limited);
-    WindowRecipe fixed = at("fixed size", {400, 500, 400, 300});
+    WindowRecipe fixed = windowAt("fixed size", {400, 500, 400, 300});
     fixed.minSize = fixed.maxSize = Size{400, 300};
     xcb_window_t fixedWindow = create(fixed);
 
@@ -179,9 +172,9 @@ TEST_F(Discovery, DescribesArrangeableWindows) {
 }
 
 TEST_F(Discovery, ListsFrontToBack) {
-    xcb_window_t a = create(at("a", {100, 100, 400, 300}));
-    xcb_window_t b = create(at("b", {300, 200, 400, 300}));
-    xcb_window_t c = create(at("c", {500, 300, 400, 300}));
+    xcb_window_t a = create(windowAt("a", {100, 100, 400, 300}));
+    xcb_window_t b = create(windowAt("b", {300, 200, 400, 300}));
+    xcb_window_t c = create(windowAt("c", {500, 300, 400, 300}));
     for (xcb_window_t window : {c, a, b})
         ASSERT_TRUE(activate(*clients_, window));
 
@@ -217,8 +210,8 @@ TEST_F(Discovery, ReadsARealApplication) {
 TEST_F(Discovery, WindowsOnNoListedDisplayAreOffScreen) {
     // The moment after a monitor was unplugged, before the window manager
     // moved its windows: they lie on no display.
-    xcb_window_t left = create(at("left", {100, 100, 400, 300}));
-    xcb_window_t right = create(at("right", {1300, 100, 400, 300}));
+    xcb_window_t left = create(windowAt("left", {100, 100, 400, 300}));
+    xcb_window_t right = create(windowAt("right", {1300, 100, 400, 300}));
     auto displays = halves();
     displays.pop_back();
 
@@ -236,7 +229,7 @@ TEST_F(Discovery, WindowsOnNoListedDisplayAreOffScreen) {
 }
 
 TEST_F(Discovery, ListedWindowThatIsGoneIsReported) {
-    xcb_window_t window = create(at("listed", {100, 100, 400, 300}));
+    xcb_window_t window = create(windowAt("listed", {100, 100, 400, 300}));
     // A client the window manager still lists but that no longer exists: the
     // moment between a window's destruction and the list's update, held
     // still by writing the list ourselves (front: the missing window).

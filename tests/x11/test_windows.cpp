@@ -119,6 +119,13 @@ bool isManaged(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
 
 }  // namespace
 
+WindowRecipe windowAt(const char* title, Rect client) {
+    WindowRecipe recipe;
+    recipe.title = title;
+    recipe.client = client;
+    return recipe;
+}
+
 xcb_atom_t atom(Connection& connection, const std::string& name) {
     auto reply = waitReply(connection.xcb(), xcb_intern_atom_reply,
                            xcb_intern_atom(connection.xcb(), 0,

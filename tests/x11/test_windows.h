@@ -35,6 +35,9 @@ struct WindowRecipe {
     bool iconic = false;  // ask to start minimized (WM_HINTS)
 };
 
+// A plain window with this title and client rectangle.
+WindowRecipe windowAt(const char* title, Rect client);
+
 xcb_atom_t atom(Connection& connection, const std::string& name);
 
 // Creates and maps the window, then waits until the window manager manages

@@ -16,14 +16,7 @@ using Outcome = WindowActionController::Outcome;
 // Two monitors side by side and a 30-pixel panel along the bottom of the left one.
 class WindowActionsX11 : public DesktopTest {
   protected:
-    static void SetUpTestSuite() {
-        DesktopOptions options;
-        options.screen = {3200, 1080};
-        options.monitors = {{"DP-1", {0, 0, 1920, 1080}, true},
-                            {"DP-2", {1920, 0, 1280, 1024}, false}};
-        options.panelMonitor = 1;
-        startDesktop(options);
-    }
+    static void SetUpTestSuite() { startDesktop(twoMonitorsWithPanel()); }
 
     void SetUp() override {
         DesktopTest::SetUp();

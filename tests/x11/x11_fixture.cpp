@@ -167,6 +167,14 @@ void ChildProcess::stop() {
     waitForExit(3000ms);
 }
 
+DesktopOptions twoMonitorsWithPanel() {
+    DesktopOptions options;
+    options.screen = {3200, 1080};
+    options.monitors = {{"DP-1", {0, 0, 1920, 1080}, true}, {"DP-2", {1920, 0, 1280, 1024}, false}};
+    options.panelMonitor = 1;
+    return options;
+}
+
 std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& options) {
     // Nothing may fall back to the display the tests were started from.
     ::unsetenv("DISPLAY");

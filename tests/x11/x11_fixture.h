@@ -40,6 +40,10 @@ struct DesktopOptions {
     bool randr = true;
 };
 
+// Two monitors side by side, the left one primary with the panel along its
+// bottom: a desk as many users have it.
+DesktopOptions twoMonitorsWithPanel();
+
 // A process we started, in a process group of its own.
 class ChildProcess {
   public:
