@@ -159,18 +159,8 @@ void MoveRun::moveNow(MovingWindow& window) {
 // screen), so the states just read decide what comes next.
 void MoveRun::continueAfterState(MovingWindow& window, const std::vector<xcb_atom_t>& states) {
     std::uint8_t errorCode = 0;
-    auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
-    if (!geometry) {
-        window.phase = Phase::gone;
-        if (errorCode != 0) window.error = errorCode;
-        return;
-    }
-    auto state = nextStateToLeave(window, states);
-    if (state.empty()) {
-        sendMove(window, *geometry);
-    } else {
-        leaveState(window, *geometry, std::move(state));
-    }
+    const auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
+    beginWindow(window, geometry, errorCode, states);
     connection_.flush();
 }
 
