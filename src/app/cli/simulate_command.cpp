@@ -236,6 +236,13 @@ json outcome(const char* name) {
     return {{"outcome", name}};
 }
 
+struct ActionRequest {
+    Action action;
+    std::optional<WindowID> focusedID;
+    std::optional<WindowID> primaryID;
+    std::optional<DisplaySnapshot> display;
+};
+
 class Simulation {
   public:
     Result answer(const json& request);
@@ -257,6 +264,9 @@ class Simulation {
     json toJsonOutcome(const ArrangeCoordinator::Outcome& o) const;
     json toJsonUndo(const ArrangeCoordinator::UndoResult& r) const;
     Decoded<std::optional<DisplaySnapshot>> displayOf(RequestReader& reader, const json& request);
+    // The shared form of "perform" and "preview": the action under `key`,
+    // then "focusedID", "primaryID" and "display".
+    Decoded<ActionRequest> actionRequest(const json& request, const char* key);
 
     ManualClock clock_;
     Duration elapsed_{0};
@@ -379,16 +389,23 @@ Decoded<std::optional<DisplaySnapshot>> Simulation::displayOf(RequestReader& rea
                             " in the world (give a Display object for one it does not know)");
 }
 
-Result Simulation::perform(const json& request) {
+Decoded<ActionRequest> Simulation::actionRequest(const json& request, const char* key) {
     RequestReader reader(request);
-    auto action = reader.required("perform", decodeAction);
+    auto action = reader.required(key, decodeAction);
     auto focused = reader.optional("focusedID", decodeWindowID);
     auto primary = reader.optional("primaryID", decodeWindowID);
     auto display = displayOf(reader, request);
     reader.rejectUnaskedKeys();
-    if (!reader.ok()) return failure(reader.error());
-    if (!display) return failure(display.error);
-    coordinator_.perform(*action, focused, primary, *display.value,
+    if (!reader.ok()) return Decoded<ActionRequest>::failure(reader.error());
+    if (!display) return Decoded<ActionRequest>::failure(display.error);
+    return {ActionRequest{*action, focused, primary, *display.value}, {}};
+}
+
+Result Simulation::perform(const json& request) {
+    const auto decoded = actionRequest(request, "perform");
+    if (!decoded) return failure(decoded.error);
+    const ActionRequest& r = *decoded.value;
+    coordinator_.perform(r.action, r.focusedID, r.primaryID, r.display,
                          [this](ArrangeCoordinator::Outcome o) { completed_ = toJsonOutcome(o); });
     return completedOrPending();
 }
@@ -406,15 +423,10 @@ Result Simulation::completedOrPending() {
 }
 
 Result Simulation::preview(const json& request) {
-    RequestReader reader(request);
-    auto action = reader.required("preview", decodeAction);
-    auto focused = reader.optional("focusedID", decodeWindowID);
-    auto primary = reader.optional("primaryID", decodeWindowID);
-    auto display = displayOf(reader, request);
-    reader.rejectUnaskedKeys();
-    if (!reader.ok()) return failure(reader.error());
-    if (!display) return failure(display.error);
-    const auto preview = coordinator_.preview(focused, primary, *display.value, *action);
+    const auto decoded = actionRequest(request, "preview");
+    if (!decoded) return failure(decoded.error);
+    const ActionRequest& r = *decoded.value;
+    const auto preview = coordinator_.preview(r.focusedID, r.primaryID, r.display, r.action);
     if (!preview) return {json{{"preview", nullptr}}, {}};
     json primaryID = preview->primaryID ? json(*preview->primaryID) : json(nullptr);
     return {json{{"preview",
