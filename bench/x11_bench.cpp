@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/x11_backend/x11_backend.h"
+#include "app/x11/x11_backend.h"
 #include "window_kit/connection.h"
 #include "window_kit/displays.h"
 #include "window_kit/poll_loop.h"

@@ -1,4 +1,4 @@
-#include "app/cli/cli.h"
+#include "app/entry/entry.h"
 
 int main(int argc, char** argv) {
     return tilvar::runCommandLine(argc, argv);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/x11_backend/x11_backend.h"
+#include "app/x11/x11_backend.h"
 #include "arrange_core/arrange_coordinator.h"
 #include "desktop_test.h"
 #include "window_kit/displays.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/window_actions/window_action_controller.h"
-#include "app/window_actions/x11_window_action_system.h"
+#include "app/x11/x11_window_action_system.h"
 #include "arrange_core/manual_clock.h"
 #include "desktop_test.h"
 #include "window_kit/client_messages.h"

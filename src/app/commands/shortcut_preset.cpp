@@ -1,9 +1,5 @@
 #include "app/commands/shortcut_preset.h"
 
-#include <vector>
-
-#include "app/commands/shortcut_store.h"
-
 namespace tilvar {
 
 namespace {
@@ -131,23 +127,6 @@ std::optional<QKeyCombination> windowShortcut(ShortcutPreset preset, WindowActio
         if (entry.action == action) return entry.shortcut;
     }
     return std::nullopt;
-}
-
-WriteResult applyArrangeDefaults(ShortcutStore& shortcuts) {
-    std::vector<ShortcutStore::Binding> bindings;
-    for (const CommandShortcut& entry : arrangeDefaults()) {
-        bindings.emplace_back(entry.command.shortcutName(), entry.shortcut);
-    }
-    return shortcuts.setShortcuts(bindings);
-}
-
-WriteResult apply(ShortcutPreset preset, ShortcutStore& shortcuts) {
-    std::vector<ShortcutStore::Binding> bindings;
-    for (WindowAction action : allWindowActions) {
-        bindings.emplace_back(Command::window(action).shortcutName(),
-                              windowShortcut(preset, action));
-    }
-    return shortcuts.setShortcuts(bindings);
 }
 
 }  // namespace tilvar

@@ -11,12 +11,9 @@
 #include <string_view>
 
 #include "app/commands/command.h"
-#include "app/settings/write_result.h"
 #include "layout_engine/window_action.h"
 
 namespace tilvar {
-
-class ShortcutStore;
 
 enum class ShortcutPreset { spectacle, rectangle, none };
 
@@ -47,11 +44,5 @@ std::span<const CommandShortcut> legacyLayoutCycling();
 // The preset's bindings in action declaration order; actions not listed have none.
 std::span<const ActionShortcut> windowShortcuts(ShortcutPreset preset);
 std::optional<QKeyCombination> windowShortcut(ShortcutPreset preset, WindowAction action);
-
-// Binds the five arrange commands to their defaults, replacing the user's own.
-WriteResult applyArrangeDefaults(ShortcutStore& shortcuts);
-// Binds all 40 window actions to the preset's table, removing every binding
-// the table lacks (including ones the user recorded). Arrange commands stay.
-WriteResult apply(ShortcutPreset preset, ShortcutStore& shortcuts);
 
 }  // namespace tilvar

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands/first_launch.h"
-#include "app/commands/shortcut.h"
-#include "app/commands/shortcut_store.h"
 #include "app/delegate/outcome_messages.h"
 #include "app/settings/settings.h"
+#include "app/shortcuts/first_launch.h"
 #include "app/shortcuts/global_shortcuts.h"
+#include "app/shortcuts/shortcut.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "window_kit/display_selection.h"
 
 namespace tilvar {

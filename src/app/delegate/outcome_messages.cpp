@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/cli/outcome_text.h"
+#include "app/delegate/outcome_text.h"
 
 namespace tilvar {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/resident/status_report.h"
 
 #include "app/commands/command.h"
-#include "app/commands/shortcut.h"
-#include "app/commands/shortcut_store.h"
 #include "app/shortcuts/global_shortcuts.h"
+#include "app/shortcuts/shortcut.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "app/version.h"
 #include "window_kit/connection.h"
 #include "window_kit/window_access.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "app/commands/shortcut_store.h"
 #include "app/shortcuts/key_chord_conversion.h"
+#include "app/shortcuts/shortcut_store.h"
 
 namespace tilvar {
 

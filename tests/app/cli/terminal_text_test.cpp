@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/cli/x11_command_support.h"
+#include "app/cli/terminal_text.h"
 
 namespace tilvar {
 namespace {

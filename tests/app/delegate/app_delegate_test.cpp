@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../settings/temp_folder.h"
-#include "app/commands/shortcut_store.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "arrange_core/manual_clock.h"
 #include "arrange_core/simulated_window_system.h"
+#include "temp_folder.h"
 
 namespace tilvar {
 namespace {

@@ -1,0 +1,87 @@
+#include "app/delegate/outcome_text.h"
+
+#include <type_traits>
+#include <variant>
+
+namespace tilvar {
+
+std::string windowCountText(int count) {
+    // Singular for exactly one; nothing takes the plural.
+    return std::to_string(count) + (count == 1 ? " window" : " windows");
+}
+
+std::string arrangedText(const ArrangeCoordinator::Report& report,
+                         const std::optional<std::string>& undoShortcut) {
+    const std::string separator(kTextSeparator);
+    std::string text = "Arranged " + windowCountText(report.windowCount);
+    text += separator + std::string(title(report.layout));
+    if (!report.mismatchedIDs.empty())
+        text += separator + std::to_string(report.mismatchedIDs.size()) + " didn't fit exactly";
+    if (report.unplacedCount > 0)
+        text += separator + std::to_string(report.unplacedCount) + " left as is";
+    if (undoShortcut) text += separator + *undoShortcut + " to undo";
+    return text;
+}
+
+std::optional<std::string> arrangeOutcomeText(const ArrangeCoordinator::Outcome& outcome,
+                                              const std::optional<std::string>& undoShortcut) {
+    return std::visit(
+        [&](const auto& o) -> std::optional<std::string> {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, ArrangeCoordinator::Arranged>) {
+                return arrangedText(o.report, undoShortcut);
+            } else if constexpr (std::is_same_v<T, ArrangeCoordinator::NothingToArrange>) {
+                return "No windows to arrange on " + o.displayName +
+                       ". Full-screen windows and other workspaces aren't included.";
+            } else if constexpr (std::is_same_v<T, ArrangeCoordinator::NoDisplay>) {
+                return "No display found";
+            } else {
+                return std::nullopt;
+            }
+        },
+        outcome);
+}
+
+bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
+                                bool showArrangeConfirmation) {
+    if (std::holds_alternative<ArrangeCoordinator::Busy>(outcome)) return false;
+    const auto* arranged = std::get_if<ArrangeCoordinator::Arranged>(&outcome);
+    return arranged == nullptr || showArrangeConfirmation ||
+           !arranged->report.mismatchedIDs.empty();
+}
+
+std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result) {
+    if (const auto* restored = std::get_if<ArrangeCoordinator::Restored>(&result))
+        return "Restored " + windowCountText(restored->count);
+    if (std::holds_alternative<ArrangeCoordinator::NothingToUndo>(result)) return "Nothing to undo";
+    return std::nullopt;
+}
+
+std::string windowActionOutcomeText(const WindowActionController::Outcome& outcome) {
+    using Kind = WindowActionController::Outcome::Kind;
+    const std::string separator(kTextSeparator);
+    switch (outcome.kind) {
+        case Kind::moved:
+            return std::string(title(outcome.action)) + separator + outcome.appName;
+        case Kind::ignoredApp:
+            // U+203A SINGLE RIGHT-POINTING ANGLE QUOTATION MARK
+            return "tilvar ignores " + outcome.appName + separator +
+                   "change it in Settings \u203A Apps";
+        case Kind::notResizable:
+            return outcome.appName + " can't be resized";
+        case Kind::noWindow:
+            return "No window to move";
+        case Kind::nothingToRestore:
+            return "Nothing to restore";
+        case Kind::onlyOneDisplay:
+            return "Only one display is connected";
+    }
+    return {};
+}
+
+bool overlayShowsWindowActionOutcome(const WindowActionController::Outcome& outcome,
+                                     bool showActionConfirmation) {
+    return outcome.kind != WindowActionController::Outcome::Kind::moved || showActionConfirmation;
+}
+
+}  // namespace tilvar

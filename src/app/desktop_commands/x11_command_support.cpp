@@ -1,0 +1,64 @@
+#include "app/desktop_commands/x11_command_support.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/x11/x11_backend.h"
+#include "layout_engine/json_codecs.h"
+#include "window_kit/connection.h"
+#include "window_kit/displays.h"
+#include "window_kit/window_access.h"
+
+namespace tilvar {
+
+const char* const kResidentProcessNote =
+    "When tilvar runs on the display (`tilvar` alone starts it), the command goes to it and "
+    "prints its message: a quick second press then steps to the next layout, remembered layouts "
+    "and learned minimum sizes apply, and `tilvar undo` puts the windows back. Otherwise the "
+    "command runs once here with the settings file's values, and none of that is available.";
+
+std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager) {
+    std::unique_ptr<Connection> connection = Connection::open();
+    if (!connection) {
+        err << WindowAccess::diagnosis(nullptr) << "\n";
+        return nullptr;
+    }
+    if (needWindowManager && !WindowAccess::isTrusted(connection.get())) {
+        err << WindowAccess::diagnosis(connection.get()) << "\n"
+            << WindowAccess::helpTitle << ": " << WindowAccess::helpText << "\n";
+        return nullptr;
+    }
+    return connection;
+}
+
+std::optional<DisplayInfo> chooseDisplay(Connection& connection,
+                                         const std::optional<std::string>& name,
+                                         std::ostream& err) {
+    if (!name) {
+        auto display = Displays::underMouse(connection);
+        if (!display) err << "No display found\n";
+        return display;
+    }
+    if (auto display = X11Backend::findDisplay(connection, *name)) return display;
+    err << "No display named " << *name << "; the displays are:";
+    for (const DisplayInfo& d : Displays::all(connection))
+        err << " " << d.name;
+    err << "\n";
+    return std::nullopt;
+}
+
+nlohmann::json toJson(const DisplayInfo& display) {
+    return {{"id", display.id},
+            {"uuid", display.uuid},
+            {"name", display.name},
+            {"frame", toJson(display.frame)},
+            {"visibleFrame", toJson(display.visibleFrame)}};
+}
+
+std::string sizeText(const Size& size) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0fx%.0f", size.w, size.h);
+    return text;
+}
+
+}  // namespace tilvar
