@@ -84,6 +84,7 @@ class ArrangeCoordinator {
         std::unordered_map<WindowID, std::string> titles;
         std::vector<WindowID> windowIDs;    // placed by the plan, in snapshot order
         std::optional<WindowID> primaryID;  // only when placed
+        friend bool operator==(const Preview&, const Preview&) = default;
     };
 
     using PreferredLayouts = std::map<std::string, LayoutID>;

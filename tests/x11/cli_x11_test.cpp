@@ -2,14 +2,10 @@
 // executable, on a virtual desktop: what they print, what they move, and
 // their exit statuses.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,71 +13,28 @@
 #include <vector>
 
 #include "desktop_test.h"
-
-extern char** environ;
+#include "run_program.h"
+#include "window_kit/reply.h"
 
 namespace tilvar::testing {
 namespace {
 
 using json = nlohmann::json;
 
-struct TilvarRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using TilvarRun = ProgramRun;
 
 // Runs tilvar on `display` (none: without DISPLAY) with the settings of a
 // fresh installation, and waits for it.
 TilvarRun runTilvar(const std::vector<std::string>& args, const std::optional<std::string>& display,
                     const std::string& configHome) {
-    const std::string base = ::testing::TempDir() + "tilvar_x11_cli_" + std::to_string(::getpid());
-    const std::string outPath = base + ".out", errPath = base + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
     std::vector<std::string> argv{TILVAR_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
-            environment.emplace_back(*e);
-    if (display) environment.push_back("DISPLAY=" + *display);
-    environment.push_back("XDG_CONFIG_HOME=" + configHome);
-    auto pointers = [](std::vector<std::string>& strings) {
-        std::vector<char*> result;
-        for (std::string& s : strings)
-            result.push_back(s.data());
-        result.push_back(nullptr);
-        return result;
-    };
-    std::vector<char*> cargs = pointers(argv), cenv = pointers(environment);
-
-    TilvarRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << TILVAR_EXECUTABLE;
-    if (spawned != 0) return run;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus)) << "tilvar died with signal " << WTERMSIG(wstatus);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    ProgramOptions options;
+    options.environment = {{"DISPLAY", display}, {"XDG_CONFIG_HOME", configHome}};
+    TilvarRun run = runProgram(argv, options);
+    EXPECT_TRUE(run.started) << "cannot start " << TILVAR_EXECUTABLE;
+    EXPECT_FALSE(run.timedOut) << "tilvar did not finish";
+    EXPECT_EQ(run.signal, 0) << "tilvar died with signal " << run.signal;
     return run;
 }
 
@@ -237,6 +190,37 @@ TEST_F(CommandLine, ArrangeMovesWindowsAndReportsTheReadBack) {
     run = tilvar({"arrange", "--layout", "rows"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Arranged 2 windows \u00B7 Rows\n");
+}
+
+// Run once, `tilvar arrange` picks the display as the running app does: the
+// one under the pointer, or the one holding the active window.
+TEST_F(CommandLine, ArrangeOnceHonoursTheArrangeTarget) {
+    const xcb_window_t right = create(windowAt("right", {2100, 200, 500, 400}));
+    const xcb_window_t left = create(windowAt("left", {200, 200, 500, 400}));
+    // Active is enough; the panel may stay above it in the stack.
+    activate(*clients_, left);
+    ASSERT_EQ(activeWindow(*clients_), left);
+    xcb_warp_pointer(clients_->xcb(), XCB_WINDOW_NONE, clients_->root(), 0, 0, 0, 0, 2400, 500);
+    waitReply(clients_->xcb(), xcb_get_input_focus_reply, xcb_get_input_focus(clients_->xcb()));
+
+    const std::string settings = desktop_->directory() + "/config/tilvar/settings.json";
+    const struct {
+        const char* target;
+        const char* display;
+        xcb_window_t moved;
+    } rows[] = {{"displayUnderMouse", "DP-2", right}, {"displayWithFocusedWindow", "DP-1", left}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+        std::ofstream(settings) << json{{"arrangeTarget", row.target}}.dump();
+        TilvarRun run = tilvar({"arrange", "--layout", "maximize", "--json"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        json answer = json::parse(run.out);
+        EXPECT_EQ(answer["displayName"], row.display);
+        EXPECT_EQ(answer["running"], false);
+        EXPECT_TRUE(answer["targets"].contains(std::to_string(row.moved))) << answer;
+    }
+    std::filesystem::remove(settings);
 }
 
 TEST_F(CommandLine, ExitStatuses) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "app/control/control_client.h"
 #include "app/control/control_paths.h"
 #include "desktop_test.h"
+#include "run_program.h"
 
 extern char** environ;
 
@@ -64,10 +66,7 @@ bool waitForFolder(const fs::path& folder, const std::function<bool()>& conditio
     return held;
 }
 
-struct CliRun {
-    int status = -1;
-    std::string out;  // standard output and error together
-};
+using CliRun = ProgramRun;  // standard output and error together, in `out`
 
 class ResidentApp : public DesktopTest {
   protected:
@@ -131,43 +130,20 @@ class ResidentApp : public DesktopTest {
     CliRun tilvar(const std::vector<std::string>& args) {
         std::vector<std::string> argv{TILVAR_EXECUTABLE};
         argv.insert(argv.end(), args.begin(), args.end());
-        const std::string output = desktop_->directory() + "/cli.log";
-        fs::remove(output);
-        auto process = ChildProcess::spawn(argv, environment(), output);
-        if (!process) return {};
-        int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, process->pid(), 0));
-        pollfd descriptor{pidfd, POLLIN, 0};
-        ::poll(&descriptor, 1, 10000);
-        ::close(pidfd);
-        int status = 0;
-        CliRun run;
-        if (::waitpid(process->pid(), &status, WNOHANG) != process->pid()) {
-            process->stop();
-            ADD_FAILURE() << "tilvar did not finish: " << readFile(output);
-            return run;
-        }
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readFile(output);
+        ProgramOptions options;
+        options.environment = {{"DISPLAY", desktop_->display()}, {"XDG_CONFIG_HOME", configHome()}};
+        options.timeout = std::chrono::seconds(15);
+        options.mergeErrors = true;
+        CliRun run = runProgram(argv, options);
+        EXPECT_FALSE(run.timedOut) << "tilvar did not finish: " << run.out;
         return run;
     }
+    std::string configHome() const { return desktop_->directory() + "/config"; }
 
     // Presses keys as a user would.
     void press(const std::string& keys) {
         ChildProcess* xdotool = desktop_->spawn({"xdotool", "key", keys}, "xdotool");
         EXPECT_TRUE(xdotool->waitForExit(5000ms));
-    }
-
-    std::vector<std::string> environment() const {
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            std::string variable = *entry;
-            if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0) {
-                variables.push_back(variable);
-            }
-        }
-        variables.push_back("DISPLAY=" + desktop_->display());
-        variables.push_back("XDG_CONFIG_HOME=" + desktop_->directory() + "/config");
-        return variables;
     }
 
     std::vector<xcb_window_t> threeWindows() {
@@ -300,6 +276,45 @@ TEST_F(ResidentApp, CommandsGoThroughTheControlSocket) {
     EXPECT_NE(status.out.find("  arrange" + std::string(17, ' ') + "Ctrl+Alt+Super+A\n"),
               std::string::npos)
         << status.out;
+}
+
+// Scripts binding keys read one answer, whoever carried the command out.
+TEST_F(ResidentApp, OneJsonAnswerWithAndWithoutTheRunningApp) {
+    const std::vector<xcb_window_t> windows = threeWindows();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> keys;  // beyond ok, outcome, message, shown, running
+    } rows[] = {
+        {"arrange",
+         {"arrange", "--layout", "columns", "--json"},
+         {"displayName", "report", "targets", "frames", "windows"}},
+        {"window action", {"action", "leftHalf", "--json"}, {}},
+        {"undo", {"undo", "--json"}, {}},
+    };
+    auto keysOf = [](const json& answer) {
+        std::set<std::string> keys;
+        for (const auto& [key, value] : answer.items())
+            keys.insert(key);
+        return keys;
+    };
+    for (bool running : {false, true}) {
+        if (running) {
+            ASSERT_NO_FATAL_FAILURE(startResident());
+        }
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (running ? ", running" : ", run once"));
+            CliRun run = tilvar(row.args);
+            // Run once, the note on standard error follows the answer line.
+            json answer = json::parse(run.out.substr(0, run.out.find('\n')));
+            std::set<std::string> expected{"ok", "outcome", "message", "shown", "running"};
+            expected.insert(row.keys.begin(), row.keys.end());
+            EXPECT_EQ(keysOf(answer), expected) << answer;
+            EXPECT_EQ(answer["ok"], true);
+            EXPECT_EQ(answer["running"], running);
+        }
+    }
+    (void)windows;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent),
       settings_(services.settings),
       shortcuts_(services.shortcuts),
-      backend_(std::move(services.backend)),
+      backend_(std::make_shared<RecordingBackend>(std::move(services.backend))),
       setExcludedApps_(std::move(services.setExcludedApps)),
       desktop_(services.desktop),
       presenter_(services.presenter),
@@ -34,7 +34,13 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
           backend_, settings_.preferences(), settings_.preferredLayouts(), services.now)),
       windowActions_(std::make_unique<WindowActionController>(
           services.windowActionSystem,
-          [&settings = settings_] { return windowActionSettings(settings); }, services.now)) {}
+          [&settings = settings_] { return windowActionSettings(settings); }, services.now)),
+      keepsUndoHistory_(services.keepsUndoHistory) {
+    syncSettings();
+    settings_.setOnLayoutChange([this] { applyLayoutSettings(); });
+    applyLayoutSettings();
+    observeSettings();
+}
 
 AppDelegate::~AppDelegate() {
     // The settings may outlive us; their hook must not call into a dead delegate.
@@ -43,12 +49,8 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::launch(std::optional<std::string> otherWindowManager) {
     conflictingWindowManager_ = std::move(otherWindowManager);
-    syncSettings();
-    settings_.setOnLayoutChange([this] { applyLayoutSettings(); });
-    applyLayoutSettings();
     setUpShortcutsIfNeeded();
     registerShortcutHandlers();
-    observeSettings();
     if (!desktop_.windowAccessProblem().empty()) showOnboarding();
 }
 
@@ -135,14 +137,35 @@ bool AppDelegate::checkWindowAccess(const Completion& completion) {
 void AppDelegate::run(ArrangeCoordinator::Action action, std::optional<WindowID> focusedID,
                       std::optional<WindowID> primaryID, std::optional<DisplaySnapshot> display,
                       Completion completion) {
+    backend_->clear();
     coordinator_->perform(
         action, focusedID, primaryID, std::move(display),
         [this, completion = std::move(completion)](ArrangeCoordinator::Outcome outcome) {
             // Persisted after every arrange command, whatever its outcome.
             settings_.setPreferredLayouts(coordinator_->preferredLayouts());
-            finish(arrangeReport(outcome, settings_.showArrangeHUD(), undoShortcutText()),
-                   completion);
+            CommandReport report =
+                arrangeReport(outcome, settings_.showArrangeHUD(), undoShortcutText());
+            report.recorded = backend_->recorded();
+            finish(report, completion);
         });
+}
+
+CommandReport AppDelegate::preview(ArrangeCoordinator::Action action,
+                                   std::optional<DisplaySnapshot> display) {
+    auto focusedID = desktop_.focusedWindowID();
+    std::string problem = desktop_.windowAccessProblem();
+    if (!problem.empty()) return noWindowAccessReport(problem);
+    if (!display) display = arrangeDisplay();
+    if (!display) return arrangeReport(ArrangeCoordinator::NoDisplay{}, false, std::nullopt);
+    backend_->clear();
+    auto plan = coordinator_->preview(focusedID, std::nullopt, display, action);
+    if (!plan) {
+        return arrangeReport(ArrangeCoordinator::NothingToArrange{display->name}, false,
+                             std::nullopt);
+    }
+    CommandReport report = previewReport(*plan);
+    report.recorded = backend_->recorded();
+    return report;
 }
 
 void AppDelegate::undo(Completion completion) {
@@ -206,6 +229,7 @@ std::optional<std::string> AppDelegate::message(const ArrangeCoordinator::Outcom
 }
 
 std::optional<std::string> AppDelegate::undoShortcutText() const {
+    if (!keepsUndoHistory_) return std::nullopt;
     auto shortcut = shortcuts_.shortcut(Command::undo());
     if (!shortcut) return std::nullopt;
     return shortcutText(*shortcut).toStdString();

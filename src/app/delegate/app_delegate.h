@@ -1,10 +1,11 @@
 #pragma once
 
-// The resident app's root object: wires the settings, the shortcuts, the
-// arrange coordinator and the window actions together, turns every command
-// into work, chooses the display to arrange, hands every outcome's text to
-// the presenter and keeps the remembered layouts in the settings file in
-// step with the coordinator. One thread; every command returns at once and
+// The root object that carries commands out, in the resident app and for a
+// command run once: wires the settings, the shortcuts, the arrange
+// coordinator and the window actions together, turns every command into
+// work, chooses the display to arrange, hands every outcome's text to the
+// presenter and keeps the remembered layouts in the settings file in step
+// with the coordinator. One thread; every command returns at once and
 // completes later.
 
 #include <QObject>
@@ -22,6 +23,7 @@
 #include "app/delegate/message_presenter.h"
 #include "app/window_actions/window_action_controller.h"
 #include "arrange_core/arrange_coordinator.h"
+#include "arrange_core/recording_backend.h"
 
 namespace tilvar {
 
@@ -46,16 +48,20 @@ class AppDelegate : public QObject {
         // Null where no key grabs exist (tests, the command line).
         GlobalShortcuts* globalShortcuts = nullptr;
         NowFunction now = BootClock::now;
+        // False for a command run once: nothing it does can be undone, so
+        // its messages don't offer to.
+        bool keepsUndoHistory = true;
     };
     using Completion = std::function<void(CommandReport)>;
 
     // How long the overlay shows a message.
     static constexpr std::chrono::milliseconds messageDuration{1800};
 
+    // Applies the settings at once and follows their changes.
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence. `otherWindowManager`: the name of another running
+    // The resident app's launch sequence. `otherWindowManager`: the name of another running
     // window manager (runningWindowManager()), which decides the first
     // launch's shortcuts. The frontmost-window tracker is started before.
     void launch(std::optional<std::string> otherWindowManager);
@@ -74,6 +80,11 @@ class AppDelegate : public QObject {
              Completion completion = {});
     void undo(Completion completion = {});
     void performWindowAction(WindowAction action, Completion completion = {});
+    // What `action` would do now on `display` (by default the arrange
+    // display): a "preview" report with the plan, or why there is none.
+    // Moves and records nothing.
+    CommandReport preview(ArrangeCoordinator::Action action,
+                          std::optional<DisplaySnapshot> display = std::nullopt);
 
     // The display the arrange commands act on: the focused window's or the
     // one under the pointer, as the settings say.
@@ -111,7 +122,7 @@ class AppDelegate : public QObject {
 
     Settings& settings_;
     ShortcutStore& shortcuts_;
-    std::shared_ptr<WindowBackend> backend_;
+    std::shared_ptr<RecordingBackend> backend_;
     std::function<void(const std::set<std::string>&)> setExcludedApps_;
     DelegateDesktop& desktop_;
     MessagePresenter& presenter_;
@@ -119,6 +130,7 @@ class AppDelegate : public QObject {
     std::unique_ptr<ArrangeCoordinator> coordinator_;
     std::unique_ptr<WindowActionController> windowActions_;
     std::optional<std::string> conflictingWindowManager_;
+    bool keepsUndoHistory_;
 };
 
 }  // namespace tilvar

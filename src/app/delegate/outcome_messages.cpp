@@ -1,31 +1,10 @@
 #include "app/delegate/outcome_messages.h"
 
-#include <type_traits>
-#include <variant>
-
 #include "app/delegate/outcome_text.h"
+#include "arrange_core/arrange_vocabulary.h"
 
 namespace tilvar {
 namespace {
-
-template <class Variant>
-const char* outcomeName(const Variant& outcome) {
-    return std::visit(
-        [](const auto& o) {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Arranged>) return "arranged";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NothingToArrange>) {
-                return "nothingToArrange";
-            }
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NoDisplay>) return "noDisplay";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Restored>) return "restored";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NothingToUndo>) {
-                return "nothingToUndo";
-            }
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Busy>) return "busy";
-        },
-        outcome);
-}
 
 const char* outcomeName(WindowActionController::Outcome::Kind kind) {
     using Kind = WindowActionController::Outcome::Kind;
@@ -50,13 +29,28 @@ const char* outcomeName(WindowActionController::Outcome::Kind kind) {
 
 CommandReport arrangeReport(const ArrangeCoordinator::Outcome& outcome, bool showArrangeHUD,
                             const std::optional<std::string>& undoShortcut) {
-    return {outcomeName(outcome), arrangeOutcomeText(outcome, undoShortcut).value_or(""),
-            overlayShowsArrangeOutcome(outcome, showArrangeHUD)};
+    CommandReport report{std::string(outcomeName(outcome)),
+                         arrangeOutcomeText(outcome, undoShortcut).value_or(""),
+                         overlayShowsArrangeOutcome(outcome, showArrangeHUD)};
+    if (const auto* arranged = std::get_if<ArrangeCoordinator::Arranged>(&outcome)) {
+        report.arrangement = arranged->report;
+        report.displayName = arranged->report.displayName;
+    } else if (const auto* nothing = std::get_if<ArrangeCoordinator::NothingToArrange>(&outcome)) {
+        report.displayName = nothing->displayName;
+    }
+    return report;
 }
 
 CommandReport undoReport(const ArrangeCoordinator::UndoResult& result) {
     auto text = undoResultText(result);
-    return {outcomeName(result), text.value_or(""), text.has_value()};
+    return {std::string(outcomeName(result)), text.value_or(""), text.has_value()};
+}
+
+CommandReport previewReport(const ArrangeCoordinator::Preview& preview) {
+    CommandReport report{"preview", previewText(preview), false};
+    report.displayName = preview.display.name;
+    report.preview = preview;
+    return report;
 }
 
 CommandReport windowActionReport(const WindowActionController::Outcome& outcome,

@@ -1,7 +1,7 @@
 #pragma once
 
 // A command's outcome as a report: its name, the text users read (from
-// app/cli/outcome_text.h, shared with the command line) and whether the
+// outcome_text.h) and whether the
 // overlay shows it.
 
 #include <optional>
@@ -20,6 +20,8 @@ CommandReport arrangeReport(const ArrangeCoordinator::Outcome& outcome, bool sho
 CommandReport undoReport(const ArrangeCoordinator::UndoResult& result);
 CommandReport windowActionReport(const WindowActionController::Outcome& outcome,
                                  bool showActionHUD);
+// A dry run: the plan, with "Would arrange 3 windows on DP-1 · Columns"; never shown.
+CommandReport previewReport(const ArrangeCoordinator::Preview& preview);
 // A command refused because tilvar may not manage windows here.
 CommandReport noWindowAccessReport(const std::string& problem);
 

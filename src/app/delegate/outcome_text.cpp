@@ -84,4 +84,14 @@ bool overlayShowsWindowActionOutcome(const WindowActionController::Outcome& outc
     return outcome.kind != WindowActionController::Outcome::Kind::moved || showActionConfirmation;
 }
 
+std::string previewText(const ArrangeCoordinator::Preview& preview) {
+    const std::string separator(kTextSeparator);
+    std::string text = "Would arrange " +
+                       windowCountText(static_cast<int>(preview.plan.frames.size())) + " on " +
+                       preview.display.name + separator + std::string(title(preview.plan.layout));
+    if (!preview.plan.unplaced.empty())
+        text += separator + std::to_string(preview.plan.unplaced.size()) + " left as is";
+    return text;
+}
+
 }  // namespace tilvar

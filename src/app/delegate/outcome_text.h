@@ -33,6 +33,9 @@ std::optional<std::string> arrangeOutcomeText(const ArrangeCoordinator::Outcome&
 bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
                                 bool showArrangeConfirmation);
 
+// "Would arrange 3 windows on DP-1 · Columns · 1 left as is": what a dry run plans.
+std::string previewText(const ArrangeCoordinator::Preview& preview);
+
 // "Restored 2 windows" or "Nothing to undo"; absent for busy.
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result);
 

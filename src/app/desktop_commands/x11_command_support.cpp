@@ -11,12 +11,6 @@
 
 namespace tilvar {
 
-const char* const kResidentProcessNote =
-    "When tilvar runs on the display (`tilvar` alone starts it), the command goes to it and "
-    "prints its message: a quick second press then steps to the next layout, remembered layouts "
-    "and learned minimum sizes apply, and `tilvar undo` puts the windows back. Otherwise the "
-    "command runs once here with the settings file's values, and none of that is available.";
-
 std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager) {
     std::unique_ptr<Connection> connection = Connection::open();
     if (!connection) {

@@ -34,7 +34,4 @@ nlohmann::json toJson(const DisplayInfo& display);
 // "800x600": the Rect description's rounding.
 std::string sizeText(const Size& size);
 
-// The help paragraph of every command that acts on the display.
-extern const char* const kResidentProcessNote;
-
 }  // namespace tilvar

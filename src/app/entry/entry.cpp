@@ -5,9 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/json_lines.h"
-#include "app/desktop_commands/arrange_command.h"
 #include "app/desktop_commands/displays_command.h"
 #include "app/desktop_commands/windows_command.h"
+#include "app/relay/arrange_command.h"
 #include "app/relay/resident_commands.h"
 #include "app/resident/resident_app.h"
 #include "app/tools/frame_command.h"

@@ -1,103 +1,40 @@
 #include "app/relay/resident_commands.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "app/cli/command_result.h"
 #include "app/cli/json_lines.h"
+#include "app/cli/terminal_text.h"
 #include "app/control/control_client.h"
 #include "app/control/control_paths.h"
-#include "app/delegate/outcome_messages.h"
-#include "app/desktop_commands/arrange_command.h"
-#include "app/desktop_commands/x11_command_support.h"
+#include "app/relay/relay.h"
 #include "app/resident/status_report.h"
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
-#include "app/settings/settings.h"
 #include "app/shortcuts/shortcut_store.h"
-#include "app/window_actions/window_action_controller.h"
-#include "app/x11/x11_window_action_system.h"
+#include "layout_engine/layout_types.h"
+#include "layout_engine/window_action.h"
 #include "window_kit/connection.h"
-#include "window_kit/poll_loop.h"
 
 namespace tilvar {
 namespace {
 
 using json = nlohmann::json;
-using Action = ArrangeCoordinator::Action;
 
-// An arrangement waits at most twice for the window manager; this only
-// guards against an app that stopped answering altogether.
+// Status is answered at once; this only guards against an app that stopped
+// answering altogether.
 constexpr std::chrono::seconds kAnswerTimeout{10};
-
-int exitStatusOf(const std::string& outcome) {
-    if (outcome == "arranged" || outcome == "restored" || outcome == "moved") {
-        return exit_status::done;
-    }
-    if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
-    return exit_status::nothingToDo;
-}
 
 std::optional<std::string> displayName() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return std::nullopt;
     return std::string(display);
-}
-
-void printAnswer(const json& answer, bool asJson) {
-    if (asJson) {
-        std::cout << toJsonLine(answer) << "\n";
-        return;
-    }
-    const std::string message = answer.value("message", "");
-    if (!message.empty()) {
-        std::cout << printable(message) << "\n";
-    } else if (answer.value("outcome", "") == "busy") {
-        std::cout << "tilvar is still busy with the last arrangement.\n";
-    }
-}
-
-void printReport(const CommandReport& report, bool asJson) {
-    json answer = {{"ok", true},
-                   {"outcome", report.outcome},
-                   {"message", report.text},
-                   {"shown", false},
-                   {"running", false}};
-    printAnswer(answer, asJson);
-}
-
-int runActionOnce(WindowAction action, bool asJson) {
-    std::unique_ptr<Connection> connection = openDisplay(std::cerr, true);
-    if (!connection) return exit_status::noWindowAccess;
-    PollLoop loop(*connection);
-    JsonStore store(settingsFilePath());
-    Settings settings(store);
-    X11WindowActionSystem system(*connection, loop, nullptr);
-    WindowActionController controller(system, [&settings] {
-        return WindowActionSettings{settings.gap(), settings.outerMargin(), settings.ignoredApps()};
-    });
-    std::optional<WindowActionController::Outcome> outcome;
-    controller.perform(action, [&outcome](WindowActionController::Outcome o) { outcome = o; });
-    if (!loop.runUntil([&outcome] { return outcome.has_value(); }, kAnswerTimeout)) {
-        std::cerr << "The X server on " << connection->displayName() << " stopped answering.\n";
-        return exit_status::noWindowAccess;
-    }
-    CommandReport report = windowActionReport(*outcome, true);
-    printReport(report, asJson);
-    std::cerr << kNotRunningNote << "\n";
-    return exitStatusOf(report.outcome);
-}
-
-// Asks the running app; without one, `once` does the work here.
-int sendOrRun(const json& request, bool asJson, const std::function<int()>& once) {
-    ResidentAnswer answer = askResident(request, asJson);
-    return answer.running ? answer.exitStatus : once();
 }
 
 std::string shortcutLine(const json& entry) {
@@ -153,7 +90,6 @@ void printStatus(const json& status) {
 
 int runStatus(bool asJson) {
     json status;
-    ResidentAnswer answer;
     if (auto display = displayName()) {
         ControlAnswer reply = sendControlRequest(controlSocketPath(*display),
                                                  {{"command", "status"}}, kAnswerTimeout);
@@ -184,117 +120,67 @@ std::vector<std::string> names(auto all, auto name) {
 // What every command that the running app carries out adds to its help.
 const char* const kSentCommandFooter =
     "Sent to the tilvar running on $DISPLAY, which carries it out as its shortcut would and "
-    "answers with its message, printed here. When none runs, arrange "
-    "commands and window actions run once on their own with the settings file's values; undo, "
-    "layout cycling and repeated presses need the running app.\n"
+    "answers with its message, printed here. When none runs, the command runs once on its own "
+    "through the same steps and settings; undo, layout cycling and repeated presses need the "
+    "running app.\n"
     "Exit status: 0 arranged, restored or moved; 1 nothing to do; 2 bad usage or a refused "
     "request; 3 no X11 display or no EWMH window manager.";
 
-void addSendCommand(CLI::App& app, CommandResult& result, const char* name, const char* help,
-                    const char* command, Action action) {
+// A subcommand sending `request`, completed by `fill` from its arguments.
+CLI::App* addSendCommand(CLI::App& app, CommandResult& result, const char* name, const char* help,
+                         std::function<json()> request) {
     CLI::App* sub = app.add_subcommand(name, help);
     sub->footer(kSentCommandFooter);
     auto asJson = std::make_shared<bool>(false);
-    sub->add_flag(
-        "--json", *asJson,
-        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
-    sub->callback([&result, command, action, asJson] {
-        result.exitStatus = sendOrRun({{"command", command}}, *asJson,
-                                      [&] { return runArrangeOnce(action, *asJson); });
+    sub->add_flag("--json", *asJson, kAnswerJsonHelp);
+    sub->callback([&result, request = std::move(request), asJson] {
+        result.exitStatus = relay(request(), *asJson);
     });
+    return sub;
 }
 
 }  // namespace
 
-const char* const kNotRunningNote =
-    "(tilvar isn't running, so this ran once on its own: undo, layout cycling and repeated "
-    "presses need the running app. Start it with `tilvar`.)";
-
-ResidentAnswer askResident(const json& request, bool asJson) {
-    auto display = displayName();
-    if (!display) return {};
-    ControlAnswer reply = sendControlRequest(controlSocketPath(*display), request, kAnswerTimeout);
-    switch (reply.outcome) {
-        case ControlAnswer::Outcome::notRunning:
-            return {};
-        case ControlAnswer::Outcome::failed:
-            std::cerr << "tilvar runs on " << *display << " but did not answer: " << reply.problem
-                      << "\n";
-            return {true, exit_status::nothingToDo};
-        case ControlAnswer::Outcome::answered:
-            break;
-    }
-    if (!reply.answer.value("ok", false)) {
-        std::cerr << "tilvar refused the command: " << reply.answer.value("error", "") << "\n";
-        return {true, exit_status::badUsage};
-    }
-    printAnswer(reply.answer, asJson);
-    return {true, exitStatusOf(reply.answer.value("outcome", ""))};
-}
+const char* const kAnswerJsonHelp =
+    "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\", "
+    "\"running\"} and, for an arrangement, \"displayName\", \"report\", \"targets\", "
+    "\"frames\", \"windows\" (see the README)";
 
 void addResidentCommands(CLI::App& app, CommandResult& result) {
+    auto command = [](const char* name) { return [name] { return json{{"command", name}}; }; };
     addSendCommand(app, result, "next-layout",
                    "The next layout for the display's windows, as a second quick press of the "
                    "arrange shortcut gives",
-                   "nextLayout", Action::nextLayout());
+                   command("nextLayout"));
     addSendCommand(app, result, "previous-layout", "The layout before the current one",
-                   "previousLayout", Action::previousLayout());
+                   command("previousLayout"));
     addSendCommand(app, result, "rotate",
-                   "The current layout with every window moved one slot along", "rotate",
-                   Action::rotate());
+                   "The current layout with every window moved one slot along", command("rotate"));
+    addSendCommand(app, result, "undo", "Puts back the windows the last arrangement moved",
+                   command("undo"));
 
-    CLI::App* layout = app.add_subcommand("layout", "Arranges the display in the given layout");
     auto layoutName = std::make_shared<std::string>();
-    auto layoutJson = std::make_shared<bool>(false);
+    CLI::App* layout = addSendCommand(
+        app, result, "layout", "Arranges the display in the given layout", [layoutName] {
+            return json{{"command", "layout"}, {"layout", *layoutName}};
+        });
     layout
         ->add_option("LAYOUT", *layoutName,
-                     "maximize, centered, columns, rows, masterStack, "
-                     "grid or bsp")
+                     "maximize, centered, columns, rows, masterStack, grid or bsp")
         ->required()
         ->check(CLI::IsMember(names(allLayoutIDs, [](LayoutID id) { return rawValue(id); })));
-    layout->add_flag(
-        "--json", *layoutJson,
-        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
-    layout->footer(kSentCommandFooter);
-    layout->callback([&result, layoutName, layoutJson] {
-        Action action = Action::layout(*layoutFromRawValue(*layoutName));
-        result.exitStatus = sendOrRun({{"command", "layout"}, {"layout", *layoutName}}, *layoutJson,
-                                      [&] { return runArrangeOnce(action, *layoutJson); });
-    });
 
-    CLI::App* undo = app.add_subcommand("undo", "Puts back the windows the last arrangement moved");
-    auto undoJson = std::make_shared<bool>(false);
-    undo->add_flag(
-        "--json", *undoJson,
-        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
-    undo->footer(kSentCommandFooter);
-    undo->callback([&result, undoJson] {
-        result.exitStatus = sendOrRun({{"command", "undo"}}, *undoJson, [&] {
-            printReport({"nothingToUndo", "Nothing to undo", false}, *undoJson);
-            std::cerr << "(tilvar isn't running: undo needs the running app. Start it with "
-                         "`tilvar`.)\n";
-            return exit_status::nothingToDo;
-        });
-    });
-
-    CLI::App* action = app.add_subcommand(
-        "action",
-        "Moves the focused window: leftHalf, topRight, firstThird, maximize, larger, "
-        "center, moveLeft, restore, nextDisplay and the rest of the 40 actions");
     auto actionName = std::make_shared<std::string>();
-    auto actionJson = std::make_shared<bool>(false);
+    CLI::App* action = addSendCommand(
+        app, result, "action",
+        "Moves the focused window: leftHalf, topRight, firstThird, maximize, larger, "
+        "center, moveLeft, restore, nextDisplay and the rest of the 40 actions",
+        [actionName] {
+            return json{{"command", "action"}, {"action", *actionName}};
+        });
     action->add_option("ACTION", *actionName, "The action's name, e.g. leftHalf")
         ->required()
         ->check(CLI::IsMember(names(allWindowActions, [](WindowAction a) { return rawValue(a); })));
-    action->add_flag(
-        "--json", *actionJson,
-        "Print the answer as one JSON line: {\"ok\", \"outcome\", \"message\", \"shown\"}");
-    action->footer(kSentCommandFooter);
-    action->callback([&result, actionName, actionJson] {
-        WindowAction chosen = *windowActionFromRawValue(*actionName);
-        result.exitStatus = sendOrRun({{"command", "action"}, {"action", *actionName}}, *actionJson,
-                                      [&] { return runActionOnce(chosen, *actionJson); });
-    });
 
     CLI::App* status = app.add_subcommand(
         "status",

@@ -19,18 +19,7 @@ struct CommandResult;
 
 void addResidentCommands(CLI::App& app, CommandResult& result);
 
-// What became of a request to the running app.
-struct ResidentAnswer {
-    bool running = false;
-    int exitStatus = 0;  // when running
-};
-
-// Sends `request` to the app running on $DISPLAY; when it runs, prints its
-// message (or with `asJson` its answer line) and says so. Prints nothing
-// when none runs.
-ResidentAnswer askResident(const nlohmann::json& request, bool asJson);
-
-// Said when a command ran once on its own because the app does not run.
-extern const char* const kNotRunningNote;
+// The --json help of every command that runs something.
+extern const char* const kAnswerJsonHelp;
 
 }  // namespace tilvar

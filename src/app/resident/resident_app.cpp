@@ -9,22 +9,18 @@
 #include "app/control/control_paths.h"
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
-#include "app/delegate/app_delegate.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
-#include "app/resident/resident_control.h"
 #include "app/resident/status_report.h"
 #include "app/resident/stream_presenter.h"
-#include "app/settings/config_paths.h"
-#include "app/settings/json_store.h"
-#include "app/settings/settings.h"
+#include "app/session/command_requests.h"
+#include "app/session/desktop_session.h"
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/shortcuts/running_window_manager.h"
 #include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "app/x11/running_applications.h"
 #include "app/x11/x11_backend.h"
-#include "app/x11/x11_delegate_desktop.h"
 #include "app/x11/x11_window_action_system.h"
 #include "app/x11/xcb_event_pump.h"
 #include "window_kit/connection.h"
@@ -39,13 +35,6 @@ constexpr int kNoDisplayStatus = 3;
 // Qt must not read tilvar's own arguments; it gets the program name alone.
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
-
-void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
-    if (store.opening().kind == JsonStore::Opening::Kind::keptAside ||
-        store.opening().kind == JsonStore::Opening::Kind::ignored) {
-        presenter.showMessage(store.opening().problem, AppDelegate::messageDuration);
-    }
-}
 
 // "tilvar: running on :1. Ctrl+Alt+Super+A arranges; Ctrl+C quits."
 std::string startLine(const Connection& connection, const ShortcutStore& shortcuts) {
@@ -72,7 +61,7 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     QApplication::setApplicationName("tilvar");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    ResidentControl* control = nullptr;
+    CommandRequests* control = nullptr;
     ControlServer server([&control](const nlohmann::json& request, ControlServer::Reply reply) {
         if (control == nullptr) return reply(controlError("tilvar is still starting"));
         control->handle(request, reply);
@@ -87,12 +76,7 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         return 1;
     }
 
-    JsonStore store(settingsFilePath());
-    Settings settings(store);
-    ShortcutStore shortcuts(store);
     StreamPresenter presenter(options.printMessages ? &std::cerr : nullptr);
-    reportSettingsFile(store, presenter);
-
     QtScheduler scheduler;
     XcbEventPump pump(*connection);
     QObject::connect(&pump, &XcbEventPump::connectionLost, &application, [] {
@@ -101,31 +85,22 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     });
     FrontmostAppTracker tracker(*connection);
     tracker.start();
-    auto backend = std::make_shared<X11Backend>(*connection, scheduler);
-    X11WindowActionSystem windowActions(*connection, scheduler, &tracker);
-    X11DelegateDesktop desktop(*connection, &tracker);
-    GlobalShortcuts grabs(connection->xcb(), connection->root(), shortcuts);
-    Subscription feed = feedEvents(*connection, grabs);
-
-    AppDelegate delegate(AppDelegate::Services{
-        settings, shortcuts, backend,
-        [backend](const std::set<std::string>& apps) { backend->setExcludedBundleIDs(apps); },
-        windowActions, desktop, presenter, &grabs});
-    ResidentControl residentControl(
-        delegate,
-        [&connection](const std::string& name) -> std::optional<DisplaySnapshot> {
-            auto display = X11Backend::findDisplay(*connection, name);
-            return display ? std::optional(X11Backend::snapshotOf(*display)) : std::nullopt;
-        },
+    DesktopSession session(*connection, {scheduler, presenter, &tracker, true});
+    Subscription feed = feedEvents(*connection, *session.grabs());
+    CommandRequests requests(
+        session.delegate(),
+        [&session](const std::string& name) { return session.findDisplay(name); },
         [&] {
-            return statusJson({true, static_cast<long>(::getpid()), connection.get(), &shortcuts,
-                               &grabs, store.file()});
+            return statusJson({true, static_cast<long>(::getpid()), connection.get(),
+                               &session.shortcuts(), session.grabs(), session.store().file()});
         });
-    control = &residentControl;
+    control = &requests;
     QuitOnSignals quitOnSignals;
 
-    delegate.launch(runningWindowManager(runningApplicationIDs(*connection)));
-    if (options.printMessages) std::cerr << startLine(*connection, shortcuts) << std::endl;
+    session.delegate().launch(runningWindowManager(runningApplicationIDs(*connection)));
+    if (options.printMessages) {
+        std::cerr << startLine(*connection, session.shortcuts()) << std::endl;
+    }
     int status = QApplication::exec();
     control = nullptr;
     return status;

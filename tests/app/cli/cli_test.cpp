@@ -16,62 +16,26 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+
 extern char** environ;
 
 namespace {
 
 using json = nlohmann::json;
 
-struct ChildRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ChildRun = tilvar::testing::ProgramRun;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs tilvar with `input` on its standard input, from a file so that no pipe
-// can fill up; standard output and error go to files too.
+// Runs tilvar with `input` on its standard input.
 ChildRun runTilvar(const std::vector<std::string>& args, const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string base = dir + "tilvar_cli_" + std::to_string(::getpid());
-    const std::string inPath = base + ".in", outPath = base + ".out", errPath = base + ".err";
-    std::ofstream(inPath, std::ios::binary) << input;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
     std::vector<std::string> argv = {TILVAR_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (std::string& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-
-    ChildRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << TILVAR_EXECUTABLE;
-    if (spawned != 0) return run;
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus)) << "tilvar died with signal " << WTERMSIG(wstatus);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::remove(inPath.c_str());
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    tilvar::testing::ProgramOptions options;
+    options.input = input;
+    ChildRun run = tilvar::testing::runProgram(argv, options);
+    EXPECT_TRUE(run.started) << "cannot start " << TILVAR_EXECUTABLE;
+    EXPECT_FALSE(run.timedOut) << "tilvar did not finish";
+    EXPECT_EQ(run.signal, 0) << "tilvar died with signal " << run.signal;
     return run;
 }
 

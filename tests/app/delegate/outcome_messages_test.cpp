@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tilvar {
 namespace {
 
 using Report = ArrangeCoordinator::Report;
+
+// What the user reads of a report, and whether the overlay shows it.
+std::tuple<std::string, std::string, bool> words(const CommandReport& report) {
+    return {report.outcome, report.text, report.presented};
+}
 
 TEST(ArrangeMessages, JoinTheirPartsWithMiddleDots) {
     struct Row {
@@ -44,18 +51,22 @@ TEST(ArrangeMessages, JoinTheirPartsWithMiddleDots) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(
-            arrangeReport(ArrangeCoordinator::Arranged{row.report}, row.showArrangeHUD, row.undo),
-            row.expected);
+        CommandReport report =
+            arrangeReport(ArrangeCoordinator::Arranged{row.report}, row.showArrangeHUD, row.undo);
+        EXPECT_EQ(words(report), words(row.expected));
+        EXPECT_EQ(report.arrangement, row.report);
+        EXPECT_EQ(report.displayName, row.report.displayName);
     }
 }
 
 TEST(ArrangeMessages, FailuresAlwaysShowAndBusyNeverSays) {
-    EXPECT_EQ(arrangeReport(ArrangeCoordinator::NothingToArrange{"DP-1"}, false, "Ctrl+Z"),
-              (CommandReport{"nothingToArrange",
-                             "No windows to arrange on DP-1. Full-screen windows and other "
-                             "workspaces aren't included.",
-                             true}));
+    CommandReport nothing =
+        arrangeReport(ArrangeCoordinator::NothingToArrange{"DP-1"}, false, "Ctrl+Z");
+    EXPECT_EQ(words(nothing), words({"nothingToArrange",
+                                     "No windows to arrange on DP-1. Full-screen windows and other "
+                                     "workspaces aren't included.",
+                                     true}));
+    EXPECT_EQ(nothing.displayName, "DP-1");
     EXPECT_EQ(arrangeReport(ArrangeCoordinator::NoDisplay{}, false, std::nullopt),
               (CommandReport{"noDisplay", "No display found", true}));
     EXPECT_EQ(arrangeReport(ArrangeCoordinator::Busy{}, true, std::nullopt),

@@ -1,16 +1,16 @@
 #pragma once
 
-// The resident app's answers on its control socket. Requests (one JSON
-// object each):
-//   {"command": "arrange" | "nextLayout" | "previousLayout" | "rotate", "display"?: NAME}
-//   {"command": "layout", "layout": "grid", "display"?: NAME}
+// Commands as JSON requests, carried out by the delegate: what the resident
+// app answers on its control socket, and what a command run once hands to a
+// delegate of its own. Requests (one JSON object each):
+//   {"command": "arrange" | "nextLayout" | "previousLayout" | "rotate",
+//    "display"?: NAME, "dryRun"?: true}
+//   {"command": "layout", "layout": "grid", "display"?: NAME, "dryRun"?: true}
 //   {"command": "undo"}
 //   {"command": "action", "action": "leftHalf"}
-//   {"command": "status"}
-// A command is answered once it has ended:
-//   {"ok": true, "outcome": "arranged", "message": "Arranged 3 windows · Grid", "shown": true}
-// where "shown" tells whether the overlay showed the message; status is
-// answered with statusJson() (status_report.h).
+//   {"command": "status"}            (only where a status source is given)
+// A command is answered once it has ended, with commandAnswer()
+// (command_answer.h); a request that cannot be carried out with controlError().
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -21,15 +21,16 @@
 
 namespace tilvar {
 
-class ResidentControl {
+class CommandRequests {
   public:
     using Reply = std::function<void(nlohmann::json)>;
     // A connected display by name, uuid or number.
     using DisplayLookup = std::function<std::optional<DisplaySnapshot>(const std::string&)>;
     using StatusSource = std::function<nlohmann::json()>;
 
-    // All must outlive this object.
-    ResidentControl(AppDelegate& delegate, DisplayLookup findDisplay, StatusSource status)
+    // All must outlive this object; without a status source, status requests
+    // are refused.
+    CommandRequests(AppDelegate& delegate, DisplayLookup findDisplay, StatusSource status = {})
         : delegate_(delegate), findDisplay_(std::move(findDisplay)), status_(std::move(status)) {}
 
     void handle(const nlohmann::json& request, const Reply& reply);
@@ -42,8 +43,5 @@ class ResidentControl {
     DisplayLookup findDisplay_;
     StatusSource status_;
 };
-
-// The answer to a finished command.
-nlohmann::json commandAnswer(const CommandReport& report);
 
 }  // namespace tilvar

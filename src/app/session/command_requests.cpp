@@ -1,6 +1,8 @@
-#include "app/resident/resident_control.h"
+#include "app/session/command_requests.h"
 
 #include "app/control/control_protocol.h"
+#include "app/session/command_answer.h"
+#include "arrange_core/arrange_vocabulary.h"
 #include "layout_engine/layout_types.h"
 
 namespace tilvar {
@@ -16,29 +18,14 @@ std::optional<std::string> textField(const json& request, const char* key) {
     return found->get<std::string>();
 }
 
-std::optional<Action> arrangeAction(const std::string& command) {
-    if (command == "arrange") return Action::arrange();
-    if (command == "nextLayout") return Action::nextLayout();
-    if (command == "previousLayout") return Action::previousLayout();
-    if (command == "rotate") return Action::rotate();
-    return std::nullopt;
-}
-
 }  // namespace
 
-json commandAnswer(const CommandReport& report) {
-    return {{"ok", true},
-            {"outcome", report.outcome},
-            {"message", report.text},
-            {"shown", report.presented}};
-}
-
-void ResidentControl::handle(const json& request, const Reply& reply) {
+void CommandRequests::handle(const json& request, const Reply& reply) {
     auto command = textField(request, "command");
     if (!command) return reply(controlError("the request has no \"command\" text"));
     auto answer = [reply](CommandReport report) { reply(commandAnswer(report)); };
 
-    if (auto action = arrangeAction(*command)) return arrange(*action, request, reply);
+    if (auto action = arrangeActionNamed(*command)) return arrange(*action, request, reply);
     if (*command == "layout") {
         auto raw = textField(request, "layout");
         auto layout = raw ? layoutFromRawValue(*raw) : std::nullopt;
@@ -54,18 +41,28 @@ void ResidentControl::handle(const json& request, const Reply& reply) {
         }
         return delegate_.perform(Command::window(*action), answer);
     }
-    if (*command == "status") return reply(status_());
+    if (*command == "status" && status_) return reply(status_());
     reply(controlError("unknown command"));
 }
 
-void ResidentControl::arrange(Action action, const json& request, const Reply& reply) {
+void CommandRequests::arrange(Action action, const json& request, const Reply& reply) {
+    std::optional<DisplaySnapshot> display;
+    if (request.contains("display")) {
+        auto name = textField(request, "display");
+        if (!name) return reply(controlError("\"display\" must be a display's name"));
+        display = findDisplay_(*name);
+        if (!display) return reply(controlError("no display is called " + *name));
+    }
+    auto dryRun = request.find("dryRun");
+    if (dryRun != request.end() && !dryRun->is_boolean()) {
+        return reply(controlError("\"dryRun\" must be true or false"));
+    }
+    if (dryRun != request.end() && *dryRun == true) {
+        return reply(commandAnswer(delegate_.preview(action, display)));
+    }
     auto answer = [reply](CommandReport report) { reply(commandAnswer(report)); };
-    if (!request.contains("display")) return delegate_.performArrange(action, answer);
-    auto name = textField(request, "display");
-    if (!name) return reply(controlError("\"display\" must be a display's name"));
-    auto display = findDisplay_(*name);
-    if (!display) return reply(controlError("no display is called " + *name));
-    delegate_.performArrangeOn(action, *display, answer);
+    if (display) return delegate_.performArrangeOn(action, *display, answer);
+    delegate_.performArrange(action, answer);
 }
 
 }  // namespace tilvar

@@ -1,0 +1,98 @@
+#include "app/relay/relay.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/cli/command_result.h"
+#include "app/cli/json_lines.h"
+#include "app/control/control_client.h"
+#include "app/control/control_paths.h"
+#include "app/relay/answer_text.h"
+#include "app/session/run_once.h"
+
+namespace tilvar {
+namespace {
+
+using json = nlohmann::json;
+
+// An arrangement waits at most twice for the window manager; this only
+// guards against an app that stopped answering altogether.
+constexpr std::chrono::seconds kAnswerTimeout{10};
+
+std::optional<std::string> displayName() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return std::nullopt;
+    return std::string(display);
+}
+
+int exitStatusOf(const json& answer) {
+    const json outcome = answer.value("outcome", json());
+    if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
+        outcome == "preview") {
+        return exit_status::done;
+    }
+    if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
+    return exit_status::nothingToDo;
+}
+
+int finish(json answer, bool running, bool asJson) {
+    answer["running"] = running;
+    if (asJson) {
+        std::cout << toJsonLine(answer) << "\n";
+    } else {
+        printAnswerText(answer, std::cout);
+    }
+    return exitStatusOf(answer);
+}
+
+int runHere(const json& request, bool asJson) {
+    std::optional<json> answer = runOnce(request, std::cerr);
+    if (!answer) return exit_status::noWindowAccess;
+    if (answer->value("ok", false) != true) {
+        std::cerr << "tilvar: " << answer->value("error", "") << "\n";
+        return exit_status::badUsage;
+    }
+    const int status = finish(*answer, false, asJson);
+    if (!request.contains("dryRun")) std::cerr << kNotRunningNote << "\n";
+    return status;
+}
+
+}  // namespace
+
+const char* const kResidentProcessNote =
+    "When tilvar runs on the display (`tilvar` alone starts it), the command goes to it and "
+    "prints its message: a quick second press then steps to the next layout, remembered layouts "
+    "and learned minimum sizes apply, and `tilvar undo` puts the windows back. Otherwise the "
+    "command runs once here through the same steps and settings, without those.";
+
+const char* const kNotRunningNote =
+    "(tilvar isn't running, so this ran once on its own: undo, layout cycling and repeated "
+    "presses need the running app. Start it with `tilvar`.)";
+
+int relay(const json& request, bool asJson) {
+    auto display = displayName();
+    if (!display) return runHere(request, asJson);
+    ControlAnswer reply = sendControlRequest(controlSocketPath(*display), request, kAnswerTimeout);
+    switch (reply.outcome) {
+        case ControlAnswer::Outcome::notRunning:
+            return runHere(request, asJson);
+        case ControlAnswer::Outcome::failed:
+            std::cerr << "tilvar runs on " << *display << " but did not answer: " << reply.problem
+                      << "\n";
+            return exit_status::nothingToDo;
+        case ControlAnswer::Outcome::answered:
+            break;
+    }
+    if (!reply.answer.is_object() || reply.answer["ok"] != true) {
+        const json& error = reply.answer.is_object() ? reply.answer["error"] : json();
+        std::cerr << "tilvar refused the command: "
+                  << (error.is_string() ? error.get<std::string>() : "") << "\n";
+        return exit_status::badUsage;
+    }
+    return finish(std::move(reply.answer), true, asJson);
+}
+
+}  // namespace tilvar

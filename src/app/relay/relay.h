@@ -1,0 +1,22 @@
+#pragma once
+
+// Every command that runs something goes through here: to the tilvar running
+// on $DISPLAY over its control socket, or, when none runs, once on its own
+// through the same delegate. Either way the answer has one form
+// (app/session/command_answer.h, plus "running") and is printed the same way.
+
+#include <nlohmann/json.hpp>
+
+namespace tilvar {
+
+// Carries `request` out and prints its answer: the message and the windows
+// that didn't fit (or planned, for a dry run), or with `asJson` the answer as
+// one line. Returns the exit status.
+int relay(const nlohmann::json& request, bool asJson);
+
+// The help paragraph of every command that acts on the display.
+extern const char* const kResidentProcessNote;
+// Said when a command ran once on its own because the app does not run.
+extern const char* const kNotRunningNote;
+
+}  // namespace tilvar
