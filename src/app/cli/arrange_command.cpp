@@ -206,6 +206,7 @@ int runArrange(const ArrangeOptions& options) {
     Settings settings(store);
     const auto& ignored = settings.ignoredApps();
     x11->setExcludedBundleIDs(std::set<std::string>(ignored.begin(), ignored.end()));
+    x11->setAppNameLookup(desktopEntryNames());
     ArrangeCoordinator coordinator(seen, settings.preferences(), settings.preferredLayouts());
     coordinator.setPreferredPrimaryApps(settings.primaryApps());
 

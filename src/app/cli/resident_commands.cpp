@@ -80,6 +80,7 @@ int runActionOnce(WindowAction action, bool asJson) {
     JsonStore store(settingsFilePath());
     Settings settings(store);
     X11WindowActionSystem system(*connection, loop, nullptr);
+    system.setAppNameLookup(desktopEntryNames());
     WindowActionController controller(system, [&settings] {
         return WindowActionSettings{settings.gap(), settings.outerMargin(), settings.ignoredApps()};
     });

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/app_names/app_names.h"
 #include "app/commands/running_window_manager.h"
 #include "app/commands/shortcut.h"
 #include "app/commands/shortcut_store.h"
@@ -103,6 +104,10 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     tracker.start();
     auto backend = std::make_shared<X11Backend>(*connection, scheduler);
     X11WindowActionSystem windowActions(*connection, scheduler, &tracker);
+    auto appNames = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    auto appName = [appNames](const std::string& id) { return appNames->displayName(id); };
+    backend->setAppNameLookup(appName);
+    windowActions.setAppNameLookup(appName);
     X11DelegateDesktop desktop(*connection, &tracker);
     GlobalShortcuts grabs(connection->xcb(), connection->root(), shortcuts);
     Subscription feed = feedEvents(*connection, grabs);
