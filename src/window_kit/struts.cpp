@@ -60,4 +60,46 @@ Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& st
     return Rect{minX, minY, std::max(maxX - minX, 0.0), std::max(maxY - minY, 0.0)};
 }
 
+Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& struts,
+                  const std::optional<Rect>& workArea) {
+    Rect visible = visibleFrame(monitor, screen, struts);
+    if (!workArea || workArea->w <= 0 || workArea->h <= 0) return visible;
+    // What the struts reserve at each border of the screen, whatever their stretch.
+    Insets reserved;
+    for (const Strut& strut : struts) {
+        reserved.left = std::max(reserved.left, strut.left);
+        reserved.right = std::max(reserved.right, strut.right);
+        reserved.top = std::max(reserved.top, strut.top);
+        reserved.bottom = std::max(reserved.bottom, strut.bottom);
+    }
+    double minX = visible.minX(), maxX = visible.maxX();
+    double minY = visible.minY(), maxY = visible.maxY();
+    auto within = [](double edge, double low, double high) { return edge > low && edge < high; };
+    if (monitor.minX() <= 0 && workArea->minX() > reserved.left &&
+        within(workArea->minX(), monitor.minX(), monitor.maxX())) {
+        minX = std::max(minX, workArea->minX());
+    }
+    if (monitor.maxX() >= screen.w && screen.w - workArea->maxX() > reserved.right &&
+        within(workArea->maxX(), monitor.minX(), monitor.maxX())) {
+        maxX = std::min(maxX, workArea->maxX());
+    }
+    if (monitor.minY() <= 0 && workArea->minY() > reserved.top &&
+        within(workArea->minY(), monitor.minY(), monitor.maxY())) {
+        minY = std::max(minY, workArea->minY());
+    }
+    if (monitor.maxY() >= screen.h && screen.h - workArea->maxY() > reserved.bottom &&
+        within(workArea->maxY(), monitor.minY(), monitor.maxY())) {
+        maxY = std::min(maxY, workArea->maxY());
+    }
+    return Rect{minX, minY, std::max(maxX - minX, 0.0), std::max(maxY - minY, 0.0)};
+}
+
+std::optional<Rect> workAreaFromValues(const std::vector<std::uint32_t>& values,
+                                       std::uint32_t desktop) {
+    std::size_t first = std::size_t(desktop) * 4;
+    if (values.size() < first + 4) return std::nullopt;
+    auto at = [&values, first](std::size_t i) { return static_cast<double>(values[first + i]); };
+    return Rect{at(0), at(1), at(2), at(3)};
+}
+
 }  // namespace tilvar
