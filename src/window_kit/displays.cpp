@@ -174,6 +174,7 @@ std::vector<Strut> collectStruts(Connection& connection,
 struct Reserved {
     std::vector<Strut> struts;
     std::optional<Rect> workArea;
+    std::vector<Rect> monitors;
 };
 
 DisplayInfo displayOf(const Monitor& monitor, Size screen, const Reserved& reserved) {
@@ -183,7 +184,8 @@ DisplayInfo displayOf(const Monitor& monitor, Size screen, const Reserved& reser
     display.name =
         monitor.edid && monitor.edid->displayName ? *monitor.edid->displayName : monitor.name;
     display.frame = monitor.frame;
-    display.visibleFrame = visibleFrame(monitor.frame, screen, reserved.struts, reserved.workArea);
+    display.visibleFrame =
+        visibleFrame(monitor.frame, screen, reserved.struts, reserved.workArea, reserved.monitors);
     return display;
 }
 
@@ -194,7 +196,8 @@ DisplayInfo rootDisplay(Connection& connection, Size screen, const Reserved& res
     display.uuid = std::to_string(display.id);
     display.name = "Screen";
     display.frame = Rect{0, 0, screen.w, screen.h};
-    display.visibleFrame = visibleFrame(display.frame, screen, reserved.struts, reserved.workArea);
+    display.visibleFrame =
+        visibleFrame(display.frame, screen, reserved.struts, reserved.workArea, {display.frame});
     return display;
 }
 
@@ -209,7 +212,9 @@ std::vector<DisplayInfo> Displays::all(Connection& connection) {
     if (first.monitors) monitors = requestMonitorDetails(connection, *first.monitors.get());
     auto candidates = requestStruts(connection, strutOwners(first));
     collectMonitorDetails(connection.xcb(), monitors);
-    const Reserved reserved{collectStruts(connection, candidates, screen), currentWorkArea(first)};
+    Reserved reserved{collectStruts(connection, candidates, screen), currentWorkArea(first), {}};
+    for (const Monitor& monitor : monitors)
+        reserved.monitors.push_back(monitor.frame);
 
     if (monitors.empty()) return {rootDisplay(connection, screen, reserved)};
     std::stable_partition(monitors.begin(), monitors.end(),

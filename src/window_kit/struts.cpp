@@ -61,7 +61,7 @@ Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& st
 }
 
 Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& struts,
-                  const std::optional<Rect>& workArea) {
+                  const std::optional<Rect>& workArea, const std::vector<Rect>& monitors) {
     Rect visible = visibleFrame(monitor, screen, struts);
     if (!workArea || workArea->w <= 0 || workArea->h <= 0) return visible;
     // What the struts reserve at each border of the screen, whatever their stretch.
@@ -75,21 +75,35 @@ Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& st
     double minX = visible.minX(), maxX = visible.maxX();
     double minY = visible.minY(), maxY = visible.maxY();
     auto within = [](double edge, double low, double high) { return edge > low && edge < high; };
-    if (monitor.minX() <= 0 && workArea->minX() > reserved.left &&
-        within(workArea->minX(), monitor.minX(), monitor.maxX())) {
-        minX = std::max(minX, workArea->minX());
+    // Some monitor that ends short of the border holds the work area's edge.
+    auto ambiguous = [&monitors](auto endsShort, auto holds) {
+        return std::any_of(monitors.begin(), monitors.end(),
+                           [&](const Rect& other) { return endsShort(other) && holds(other); });
+    };
+    const Rect& area = *workArea;
+    if (monitor.minX() <= 0 && area.minX() > reserved.left &&
+        within(area.minX(), monitor.minX(), monitor.maxX()) &&
+        !ambiguous([](const Rect& m) { return m.minX() > 0; },
+                   [&](const Rect& m) { return m.minX() < area.minX(); })) {
+        minX = std::max(minX, area.minX());
     }
-    if (monitor.maxX() >= screen.w && screen.w - workArea->maxX() > reserved.right &&
-        within(workArea->maxX(), monitor.minX(), monitor.maxX())) {
-        maxX = std::min(maxX, workArea->maxX());
+    if (monitor.maxX() >= screen.w && screen.w - area.maxX() > reserved.right &&
+        within(area.maxX(), monitor.minX(), monitor.maxX()) &&
+        !ambiguous([&](const Rect& m) { return m.maxX() < screen.w; },
+                   [&](const Rect& m) { return m.maxX() > area.maxX(); })) {
+        maxX = std::min(maxX, area.maxX());
     }
-    if (monitor.minY() <= 0 && workArea->minY() > reserved.top &&
-        within(workArea->minY(), monitor.minY(), monitor.maxY())) {
-        minY = std::max(minY, workArea->minY());
+    if (monitor.minY() <= 0 && area.minY() > reserved.top &&
+        within(area.minY(), monitor.minY(), monitor.maxY()) &&
+        !ambiguous([](const Rect& m) { return m.minY() > 0; },
+                   [&](const Rect& m) { return m.minY() < area.minY(); })) {
+        minY = std::max(minY, area.minY());
     }
-    if (monitor.maxY() >= screen.h && screen.h - workArea->maxY() > reserved.bottom &&
-        within(workArea->maxY(), monitor.minY(), monitor.maxY())) {
-        maxY = std::min(maxY, workArea->maxY());
+    if (monitor.maxY() >= screen.h && screen.h - area.maxY() > reserved.bottom &&
+        within(area.maxY(), monitor.minY(), monitor.maxY()) &&
+        !ambiguous([&](const Rect& m) { return m.maxY() < screen.h; },
+                   [&](const Rect& m) { return m.maxY() > area.maxY(); })) {
+        maxY = std::min(maxY, area.maxY());
     }
     return Rect{minX, minY, std::max(maxX - minX, 0.0), std::max(maxY - minY, 0.0)};
 }

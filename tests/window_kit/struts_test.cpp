@@ -110,6 +110,16 @@ TEST(Struts, WorkAreaCutsOnlyScreenBordersBeyondTheStruts) {
          {middlePanel},
          Rect{0, 0, 4640, 994},
          {1920, 0, 1280, 994}},
+        {"own taskbar at the bottom of the shorter middle monitor: it may be on either",
+         left,
+         {},
+         Rect{0, 0, 4640, 994},
+         left},
+        {"... and the middle monitor's own edge is inner",
+         middle,
+         {},
+         Rect{0, 0, 4640, 994},
+         middle},
         {"strut panel and a deeper own taskbar",
          left,
          {bottomPanel(30, 0, 1919)},
@@ -128,8 +138,20 @@ TEST(Struts, WorkAreaCutsOnlyScreenBordersBeyondTheStruts) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(visibleFrame(row.monitor, screen, row.struts, row.workArea), row.visible);
+        EXPECT_EQ(
+            visibleFrame(row.monitor, screen, row.struts, row.workArea, {left, middle, right}),
+            row.visible);
     }
+}
+
+TEST(Struts, WorkAreaOnOneMonitor) {
+    const Rect whole{0, 0, 1920, 1080};
+    const Size size{1920, 1080};
+    // icewm's 26-pixel taskbar at the bottom; a toolbar at the top.
+    EXPECT_EQ(visibleFrame(whole, size, {}, Rect{0, 0, 1920, 1054}, {whole}),
+              (Rect{0, 0, 1920, 1054}));
+    EXPECT_EQ(visibleFrame(whole, size, {}, Rect{0, 20, 1920, 1060}, {whole}),
+              (Rect{0, 20, 1920, 1060}));
 }
 
 TEST(Struts, WorkAreaOfTheCurrentDesktop) {
