@@ -80,9 +80,12 @@ class WindowManager : public DesktopTest {
 TEST_F(WindowManager, VisibleFrameLeavesOutEveryPanel) {
     // Without panels of its own the work area is the screen; with them
     // (icewm, fluxbox, jwm) only the work area tells where they are.
+    // icewm publishes its work area a moment after it starts.
+    auto rootSelection = kit_->selectInput(kit_->root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    EXPECT_TRUE(runUntil([&] { return workArea() && visibleFrame() == *workArea(); }))
+        << desktop_->windowManager();
     auto area = workArea();
     ASSERT_TRUE(area) << "every window manager here publishes _NET_WORKAREA";
-    EXPECT_EQ(visibleFrame(), *area) << desktop_->windowManager();
 
     struct Row {
         const char* name;
