@@ -19,6 +19,7 @@ struct Atoms {
     xcb_atom_t _NET_CLIENT_LIST = XCB_ATOM_NONE;
     xcb_atom_t _NET_CLIENT_LIST_STACKING = XCB_ATOM_NONE;
     xcb_atom_t _NET_CURRENT_DESKTOP = XCB_ATOM_NONE;
+    xcb_atom_t _NET_WORKAREA = XCB_ATOM_NONE;
     xcb_atom_t _NET_ACTIVE_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_MOVERESIZE_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_FRAME_EXTENTS = XCB_ATOM_NONE;

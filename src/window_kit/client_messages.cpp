@@ -40,6 +40,19 @@ xcb_void_cookie_t requestMoveResize(Connection& connection, xcb_window_t window,
                        static_cast<std::uint32_t>(request.y), request.w, request.h});
 }
 
+xcb_void_cookie_t requestConfigure(Connection& connection, xcb_window_t window,
+                                   const MoveResizeRequest& request) {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(request.x),
+                                    static_cast<std::uint32_t>(request.y), request.w, request.h};
+    constexpr std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                   XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    // Checked and discarded: BadWindow for a closed window must not reach
+    // the event queue as a stray error.
+    xcb_void_cookie_t cookie = xcb_configure_window_checked(connection.xcb(), window, mask, values);
+    xcb_discard_reply(connection.xcb(), cookie.sequence);
+    return cookie;
+}
+
 xcb_void_cookie_t requestStateRemoval(Connection& connection, xcb_window_t window, xcb_atom_t first,
                                       xcb_atom_t second) {
     return sendToRoot(connection, window, connection.atoms()._NET_WM_STATE,

@@ -18,10 +18,19 @@ namespace tilvar {
 class Connection;
 
 // Which fields of a _NET_MOVERESIZE_WINDOW request the window manager uses.
+// The mover always sends both: fluxbox takes a position-only request's
+// height from the frame, not the client, and grows the window by its
+// decorations each time.
 enum class MoveResizeFields { position, positionAndSize };
 
 xcb_void_cookie_t requestMoveResize(Connection& connection, xcb_window_t window,
                                     const MoveResizeRequest& request, MoveResizeFields fields);
+// The same as a ConfigureWindow on the client, for window managers that do
+// not support _NET_MOVERESIZE_WINDOW or ignore it: they get it as a
+// ConfigureRequest, whose position ICCCM reads as the frame's top-left for
+// the default NorthWest gravity. A window that is gone by then is fine.
+xcb_void_cookie_t requestConfigure(Connection& connection, xcb_window_t window,
+                                   const MoveResizeRequest& request);
 // Takes the given _NET_WM_STATE atoms off the window (at most two per call,
 // as the message carries two).
 xcb_void_cookie_t requestStateRemoval(Connection& connection, xcb_window_t window, xcb_atom_t first,

@@ -18,7 +18,8 @@ struct DisplayInfo {
     // The EDID display name, else the monitor name ("DP-1").
     std::string name;
     Rect frame;
-    // The frame less the panels' struts.
+    // The frame less what panels reserve: struts, and the window manager's own
+    // panels as far as its work area tells.
     Rect visibleFrame;
 
     // "DP-1 [412] frame (0, 0 1920x1080) visible (0, 0 1920x1050)"

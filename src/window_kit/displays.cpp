@@ -29,30 +29,62 @@ struct Monitor {
     std::optional<EdidIdentity> edid;
 };
 
-struct DockCandidate {
-    xcb_get_property_cookie_t type, strutPartial, strut;
+struct StrutCandidate {
+    xcb_get_property_cookie_t strutPartial, strut;
     xcb_get_window_attributes_cookie_t attributes;
 };
 
-// First round trip: the monitors, the screen size and the client list.
+// First round trip: the monitors, the screen size, the windows that may
+// reserve space and the window manager's work area.
 struct FirstAnswers {
     Reply<xcb_randr_get_monitors_reply_t> monitors;
     Reply<xcb_get_geometry_reply_t> root;
+    Reply<xcb_query_tree_reply_t> topLevels;
     Property clients;
+    Property workArea;
+    Property currentDesktop;
 };
 
 FirstAnswers askFirst(Connection& connection) {
     xcb_connection_t* c = connection.xcb();
+    const Atoms& atoms = connection.atoms();
     std::optional<xcb_randr_get_monitors_cookie_t> monitors;
     if (connection.hasMonitors()) monitors = xcb_randr_get_monitors(c, connection.root(), 1);
     auto root = xcb_get_geometry(c, connection.root());
-    auto clients =
-        requestProperty(connection, connection.root(), connection.atoms()._NET_CLIENT_LIST);
+    auto tree = xcb_query_tree(c, connection.root());
+    auto clients = requestProperty(connection, connection.root(), atoms._NET_CLIENT_LIST);
+    auto workArea = requestProperty(connection, connection.root(), atoms._NET_WORKAREA);
+    auto desktop = requestProperty(connection, connection.root(), atoms._NET_CURRENT_DESKTOP, 1);
     FirstAnswers answers;
     if (monitors) answers.monitors = waitReply(c, xcb_randr_get_monitors_reply, *monitors);
     answers.root = waitReply(c, xcb_get_geometry_reply, root);
+    answers.topLevels = waitReply(c, xcb_query_tree_reply, tree);
     answers.clients = Property::collect(connection, clients);
+    answers.workArea = Property::collect(connection, workArea);
+    answers.currentDesktop = Property::collect(connection, desktop);
     return answers;
+}
+
+// Panels set their struts on the window they map: a root child when nothing
+// manages them (override-redirect bars, docks a tiling manager leaves alone),
+// else a managed client inside its frame.
+std::vector<xcb_window_t> strutOwners(const FirstAnswers& first) {
+    std::vector<xcb_window_t> windows =
+        first.clients.windows().value_or(std::vector<xcb_window_t>{});
+    if (first.topLevels) {
+        const xcb_window_t* children = xcb_query_tree_children(first.topLevels.get());
+        int count = xcb_query_tree_children_length(first.topLevels.get());
+        windows.insert(windows.end(), children, children + count);
+    }
+    std::sort(windows.begin(), windows.end());
+    windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+    return windows;
+}
+
+std::optional<Rect> currentWorkArea(const FirstAnswers& first) {
+    auto values = first.workArea.cardinals();
+    if (!values) return std::nullopt;
+    return workAreaFromValues(*values, first.currentDesktop.cardinal().value_or(0));
 }
 
 std::vector<Monitor> requestMonitorDetails(Connection& connection,
@@ -106,39 +138,30 @@ void collectMonitorDetails(xcb_connection_t* c, std::vector<Monitor>& monitors) 
     }
 }
 
-std::vector<DockCandidate> requestDockDetails(Connection& connection,
-                                              const std::vector<xcb_window_t>& clients) {
+std::vector<StrutCandidate> requestStruts(Connection& connection,
+                                          const std::vector<xcb_window_t>& windows) {
     const Atoms& atoms = connection.atoms();
-    std::vector<DockCandidate> candidates;
-    for (xcb_window_t client : clients) {
+    std::vector<StrutCandidate> candidates;
+    candidates.reserve(windows.size());
+    for (xcb_window_t window : windows) {
         candidates.push_back(
-            DockCandidate{requestProperty(connection, client, atoms._NET_WM_WINDOW_TYPE, 32),
-                          requestProperty(connection, client, atoms._NET_WM_STRUT_PARTIAL, 12),
-                          requestProperty(connection, client, atoms._NET_WM_STRUT, 4),
-                          xcb_get_window_attributes(connection.xcb(), client)});
+            StrutCandidate{requestProperty(connection, window, atoms._NET_WM_STRUT_PARTIAL, 12),
+                           requestProperty(connection, window, atoms._NET_WM_STRUT, 4),
+                           xcb_get_window_attributes(connection.xcb(), window)});
     }
     return candidates;
 }
 
-// The first of the listed types that EWMH defines decides, as for discovery.
-bool isDockType(const std::vector<xcb_atom_t>& types, const Atoms& atoms) {
-    for (xcb_atom_t type : types) {
-        if (atoms.windowTypeName(type)) return type == atoms._NET_WM_WINDOW_TYPE_DOCK;
-    }
-    return false;
-}
-
-std::vector<Strut> collectDockStruts(Connection& connection,
-                                     const std::vector<DockCandidate>& candidates, Size screen) {
+std::vector<Strut> collectStruts(Connection& connection,
+                                 const std::vector<StrutCandidate>& candidates, Size screen) {
     std::vector<Strut> struts;
-    for (const DockCandidate& candidate : candidates) {
-        auto types = Property::collect(connection, candidate.type).atoms();
+    for (const StrutCandidate& candidate : candidates) {
         auto partial = Property::collect(connection, candidate.strutPartial).cardinals();
         auto whole = Property::collect(connection, candidate.strut).cardinals();
         auto attributes =
             waitReply(connection.xcb(), xcb_get_window_attributes_reply, candidate.attributes);
-        bool isDock = types && isDockType(*types, connection.atoms());
-        if (!isDock || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        // A hidden panel reserves nothing.
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         // The partial form wins when a panel sets both, as EWMH asks.
         std::optional<Strut> strut;
         if (partial) strut = strutFromValues(*partial, screen);
@@ -148,25 +171,33 @@ std::vector<Strut> collectDockStruts(Connection& connection,
     return struts;
 }
 
-DisplayInfo displayOf(const Monitor& monitor, Size screen, const std::vector<Strut>& struts) {
+struct Reserved {
+    std::vector<Strut> struts;
+    std::optional<Rect> workArea;
+    std::vector<Rect> monitors;
+};
+
+DisplayInfo displayOf(const Monitor& monitor, Size screen, const Reserved& reserved) {
     DisplayInfo display;
     display.id = monitor.id;
     display.uuid = monitor.edid ? monitor.edid->identity() : monitor.name;
     display.name =
         monitor.edid && monitor.edid->displayName ? *monitor.edid->displayName : monitor.name;
     display.frame = monitor.frame;
-    display.visibleFrame = visibleFrame(monitor.frame, screen, struts);
+    display.visibleFrame =
+        visibleFrame(monitor.frame, screen, reserved.struts, reserved.workArea, reserved.monitors);
     return display;
 }
 
 // Without RandR monitors: the whole root window, named after itself.
-DisplayInfo rootDisplay(Connection& connection, Size screen, const std::vector<Strut>& struts) {
+DisplayInfo rootDisplay(Connection& connection, Size screen, const Reserved& reserved) {
     DisplayInfo display;
     display.id = connection.root();
     display.uuid = std::to_string(display.id);
     display.name = "Screen";
     display.frame = Rect{0, 0, screen.w, screen.h};
-    display.visibleFrame = visibleFrame(display.frame, screen, struts);
+    display.visibleFrame =
+        visibleFrame(display.frame, screen, reserved.struts, reserved.workArea, {display.frame});
     return display;
 }
 
@@ -179,18 +210,19 @@ std::vector<DisplayInfo> Displays::all(Connection& connection) {
 
     std::vector<Monitor> monitors;
     if (first.monitors) monitors = requestMonitorDetails(connection, *first.monitors.get());
-    auto docks = requestDockDetails(connection,
-                                    first.clients.windows().value_or(std::vector<xcb_window_t>{}));
+    auto candidates = requestStruts(connection, strutOwners(first));
     collectMonitorDetails(connection.xcb(), monitors);
-    std::vector<Strut> struts = collectDockStruts(connection, docks, screen);
+    Reserved reserved{collectStruts(connection, candidates, screen), currentWorkArea(first), {}};
+    for (const Monitor& monitor : monitors)
+        reserved.monitors.push_back(monitor.frame);
 
-    if (monitors.empty()) return {rootDisplay(connection, screen, struts)};
+    if (monitors.empty()) return {rootDisplay(connection, screen, reserved)};
     std::stable_partition(monitors.begin(), monitors.end(),
                           [](const Monitor& monitor) { return monitor.primary; });
     std::vector<DisplayInfo> displays;
     std::vector<std::string> names;
     for (const Monitor& monitor : monitors) {
-        displays.push_back(displayOf(monitor, screen, struts));
+        displays.push_back(displayOf(monitor, screen, reserved));
         names.push_back(monitor.name);
     }
     disambiguateUUIDs(displays, names);

@@ -1,9 +1,16 @@
 #include "window_kit/key_grabber.h"
 
 #include <xcb/xcb_keysyms.h>
+// xkb.h names a struct member "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+
+#include "window_kit/reply.h"
 
 namespace tilvar {
 namespace {
@@ -25,7 +32,31 @@ KeyGrabber::KeyGrabber(xcb_connection_t* connection, xcb_window_t root, Callback
     : connection_(connection),
       root_(root),
       callbacks_(std::move(callbacks)),
-      keySymbols_(xcb_key_symbols_alloc(connection)) {}
+      keySymbols_(xcb_key_symbols_alloc(connection)) {
+    enableXkb();
+}
+
+void KeyGrabber::enableXkb() {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_xkb_id);
+    if (extension == nullptr || extension->present == 0) return;
+    auto use =
+        waitReply(connection_, xcb_xkb_use_extension_reply,
+                  xcb_xkb_use_extension(connection_, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION));
+    if (!use || use->supported == 0) return;
+    xkbEvent_ = extension->first_event;
+    constexpr std::uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    auto flags = waitReply(connection_, xcb_xkb_per_client_flags_reply,
+                           xcb_xkb_per_client_flags(connection_, XCB_XKB_ID_USE_CORE_KBD,
+                                                    detectable, detectable, 0, 0, 0));
+    detectableAutoRepeat_ = flags && (flags->value & detectable) != 0;
+    constexpr std::uint16_t events =
+        XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    constexpr std::uint16_t parts =
+        XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+    xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, parts, parts,
+                          nullptr);
+    xcb_flush(connection_);
+}
 
 KeyGrabber::~KeyGrabber() {
     releaseAll();
@@ -61,17 +92,39 @@ void KeyGrabber::refreshMapping() {
     grabAll();
 }
 
+bool KeyGrabber::isRepeat(const xcb_key_press_event_t& key) const {
+    if (std::find(down_.begin(), down_.end(), key.detail) != down_.end()) return true;
+    // Plain auto-repeat sends a release and a press at the same time stamp.
+    return !detectableAutoRepeat_ && key.detail == lastReleased_ && key.time == lastReleaseTime_;
+}
+
 bool KeyGrabber::handle(const xcb_generic_event_t& event) {
-    switch (eventTypeOf(event)) {
+    const std::uint8_t type = eventTypeOf(event);
+    if (xkbEvent_ && type == *xkbEvent_) {
+        // The XKB event's own type is its second byte.
+        const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(&event)[1];
+        if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) {
+            refreshMapping();
+        }
+        return false;
+    }
+    switch (type) {
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE: {
             const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
             if (key.event != root_) return false;
+            if (type == XCB_KEY_RELEASE) {
+                // Whatever the modifiers are by now, the key is up.
+                down_.erase(std::remove(down_.begin(), down_.end(), key.detail), down_.end());
+                lastReleased_ = key.detail;
+                lastReleaseTime_ = key.time;
+            }
             auto name = nameFor(key.detail, key.state);
             if (!name) return false;
+            if (type == XCB_KEY_RELEASE || isRepeat(key)) return true;
+            down_.push_back(key.detail);
             // The handler may destroy this grabber: nothing follows the call.
-            if (eventTypeOf(event) == XCB_KEY_PRESS && callbacks_.pressed)
-                callbacks_.pressed(*name);
+            if (callbacks_.pressed) callbacks_.pressed(*name);
             return true;
         }
         case XCB_MAPPING_NOTIFY: {
@@ -86,6 +139,7 @@ bool KeyGrabber::handle(const xcb_generic_event_t& event) {
 
 void KeyGrabber::grabAll() {
     releaseAll();
+    down_.clear();
     states_.clear();
     if (suspended_) {
         for (const auto& [name, chord] : bindings_)

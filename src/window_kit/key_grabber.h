@@ -9,6 +9,11 @@
 // The owner feeds every event of the connection to handle(). Grabbing waits
 // for one round trip, because only the server's answer tells whether another
 // client holds a combination already.
+//
+// A held shortcut acts once. The grabber turns on XKB's detectable
+// auto-repeat for its connection, so a held key sends presses without the
+// releases between them, and a press of a key already down is a repeat.
+// Without XKB, a release and a press with the same time stamp are one.
 
 #include <xcb/xcb.h>
 
@@ -80,9 +85,11 @@ class KeyGrabber {
     bool isSuspended() const { return suspended_; }
 
     // Reads the keyboard mapping anew and grabs again. handle() does this on
-    // a core MappingNotify; a connection that uses XKB gets XKB's map
-    // notifications instead, and its owner calls this on them.
+    // a core MappingNotify and on XKB's map and new-keyboard notifications
+    // (the server may send only the latter to a client that uses XKB).
     void refreshMapping();
+    // Whether the server gave this connection detectable auto-repeat.
+    bool hasDetectableAutoRepeat() const { return detectableAutoRepeat_; }
 
     // Returns true when the event was a press or release of a grabbed
     // combination, which nothing else should see.
@@ -95,6 +102,8 @@ class KeyGrabber {
         friend auto operator<=>(const Grab&, const Grab&) = default;
     };
 
+    void enableXkb();
+    bool isRepeat(const xcb_key_press_event_t& key) const;
     void grabAll();
     void releaseAll();
     std::vector<Grab> grabsFor(const KeyChord& chord) const;
@@ -110,6 +119,14 @@ class KeyGrabber {
     std::map<std::string, GrabState> states_;
     // What the server holds for us, and for which name.
     std::map<Grab, std::string> held_;
+    // XKB's first event code, when the extension answered.
+    std::optional<std::uint8_t> xkbEvent_;
+    bool detectableAutoRepeat_ = false;
+    // Keys of grabbed combinations that are down now, and the latest
+    // release (keycode and time), which tell repeats from new presses.
+    std::vector<xcb_keycode_t> down_;
+    xcb_keycode_t lastReleased_ = 0;
+    xcb_timestamp_t lastReleaseTime_ = 0;
 };
 
 }  // namespace tilvar

@@ -22,16 +22,19 @@ bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
 }  // namespace
 
 void MoveRun::start(Connection& connection, Scheduler& scheduler, Timing timing,
-                    std::vector<MoveTarget> targets, WindowMover::Completion completion) {
-    auto run = std::make_shared<MoveRun>(connection, scheduler, timing, std::move(completion));
+                    std::shared_ptr<MoveChannelMemory> channels, std::vector<MoveTarget> targets,
+                    WindowMover::Completion completion) {
+    auto run = std::make_shared<MoveRun>(connection, scheduler, timing, std::move(channels),
+                                         std::move(completion));
     run->begin(std::move(targets));
 }
 
 MoveRun::MoveRun(Connection& connection, Scheduler& scheduler, Timing timing,
-                 WindowMover::Completion completion)
+                 std::shared_ptr<MoveChannelMemory> channels, WindowMover::Completion completion)
     : connection_(connection),
       scheduler_(scheduler),
       timing_(timing),
+      channels_(channels ? std::move(channels) : std::make_shared<MoveChannelMemory>()),
       completion_(std::move(completion)) {}
 
 void MoveRun::begin(std::vector<MoveTarget> targets) {
@@ -48,6 +51,10 @@ void MoveRun::begin(std::vector<MoveTarget> targets) {
         if (auto run = weak.lock()) run->handle(event);
     });
 
+    const Atoms& atoms = connection_.atoms();
+    auto supported = requestProperty(connection_, connection_.root(), atoms._NET_SUPPORTED);
+    auto check =
+        requestProperty(connection_, connection_.root(), atoms._NET_SUPPORTING_WM_CHECK, 1);
     std::vector<GeometryRequest> geometries;
     std::vector<xcb_get_property_cookie_t> states;
     for (const MovingWindow& window : windows_) {
@@ -55,6 +62,8 @@ void MoveRun::begin(std::vector<MoveTarget> targets) {
         states.push_back(
             requestProperty(connection_, window.target.id, connection_.atoms()._NET_WM_STATE, 32));
     }
+    readWindowManager(Property::collect(connection_, supported),
+                      Property::collect(connection_, check));
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         std::uint8_t errorCode = 0;
         auto geometry = geometries[i].collect(&errorCode);
@@ -73,6 +82,14 @@ void MoveRun::begin(std::vector<MoveTarget> targets) {
     }
 }
 
+void MoveRun::readWindowManager(const Property& supported, const Property& check) {
+    windowManager_ = check.window().value_or(XCB_WINDOW_NONE);
+    auto atoms = supported.atoms().value_or(std::vector<xcb_atom_t>{});
+    bool listed = contains(atoms, connection_.atoms()._NET_MOVERESIZE_WINDOW);
+    bool ignores = channels_->ignoringMoveResize.count(windowManager_) != 0;
+    channel_ = listed && !ignores ? Channel::moveResizeMessage : Channel::configureWindow;
+}
+
 void MoveRun::beginWindow(MovingWindow& window, const std::optional<WindowGeometry>& geometry,
                           std::uint8_t errorCode, const std::vector<xcb_atom_t>& states) {
     if (!geometry) {
@@ -82,7 +99,7 @@ void MoveRun::beginWindow(MovingWindow& window, const std::optional<WindowGeomet
     }
     auto state = nextStateToLeave(window, states);
     if (state.empty()) {
-        sendMove(window, *geometry);
+        sendMove(window, *geometry, channel_);
     } else {
         leaveState(window, *geometry, std::move(state));
     }
@@ -120,30 +137,45 @@ void MoveRun::leaveState(MovingWindow& window, const WindowGeometry& geometry,
     sentAny_ = true;
 }
 
-void MoveRun::sendMove(MovingWindow& window, const WindowGeometry& geometry) {
+void MoveRun::sendMove(MovingWindow& window, const WindowGeometry& geometry, Channel channel) {
     const Rect& target = window.target.frame;
     const Rect outer = geometry.outer();
     bool resize = window.target.isResizable && (std::abs(outer.w - target.w) > sizeTolerance ||
                                                 std::abs(outer.h - target.h) > sizeTolerance);
     MoveResizeRequest request = moveResizeRequest(target, geometry.extents, geometry.borderWidth);
-    double border = 2.0 * geometry.borderWidth;
+    const double border = 2.0 * geometry.borderWidth;
+    if (!resize) {
+        // Position and size always go together; this size is the current one.
+        request.w = static_cast<std::uint32_t>(std::max(geometry.client.w - border, 1.0));
+        request.h = static_cast<std::uint32_t>(std::max(geometry.client.h - border, 1.0));
+    }
     Rect expected{request.x + geometry.extents.left, request.y + geometry.extents.top,
-                  resize ? request.w + border : geometry.client.w,
-                  resize ? request.h + border : geometry.client.h};
+                  request.w + border, request.h + border};
     if (expected == geometry.client) {
         // Already there: some window managers answer such a request with
         // nothing at all, so do not ask.
         window.phase = Phase::settled;
         return;
     }
-    auto fields = resize ? MoveResizeFields::positionAndSize : MoveResizeFields::position;
-    window.requestSequence =
-        requestMoveResize(connection_, window.target.id, request, fields).sequence;
+    if (geometry.extentsMeasured) {
+        // A manager that publishes no frame extents (i3) puts the client,
+        // not its frame, at the requested position.
+        request.x += static_cast<std::int32_t>(geometry.extents.left);
+        request.y += static_cast<std::int32_t>(geometry.extents.top);
+    }
+    window.channel = channel;
+    if (channel == Channel::moveResizeMessage) {
+        window.requestSequence = requestMoveResize(connection_, window.target.id, request,
+                                                   MoveResizeFields::positionAndSize)
+                                     .sequence;
+    } else {
+        window.requestSequence = requestConfigure(connection_, window.target.id, request).sequence;
+    }
     window.phase = Phase::moving;
     sentAny_ = true;
 }
 
-void MoveRun::moveNow(MovingWindow& window) {
+void MoveRun::moveNow(MovingWindow& window, Channel channel) {
     std::uint8_t errorCode = 0;
     auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
     if (!geometry) {
@@ -151,7 +183,11 @@ void MoveRun::moveNow(MovingWindow& window) {
         if (errorCode != 0) window.error = errorCode;
         return;
     }
-    sendMove(window, *geometry);
+    window.movedLate = false;
+    if (window.phase == Phase::moving && channel != window.channel) {
+        window.beforeFallback = geometry->client;
+    }
+    sendMove(window, *geometry, channel);
     connection_.flush();
 }
 
@@ -161,6 +197,8 @@ void MoveRun::continueAfterState(MovingWindow& window, const std::vector<xcb_ato
     std::uint8_t errorCode = 0;
     const auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
     beginWindow(window, geometry, errorCode, states);
+    // Sent in the middle of a wait: it has less than a whole wait to answer.
+    window.movedLate = window.phase == Phase::moving;
     connection_.flush();
 }
 
@@ -215,6 +253,7 @@ void MoveRun::configured(MovingWindow& window, const xcb_configure_notify_event_
             }
             break;
         case Phase::moving:
+            learnFromFallback(window, notify);
             window.phase = Phase::settled;
             break;
         case Phase::settled:
@@ -235,6 +274,24 @@ void MoveRun::stateChanged(MovingWindow& window) {
     bool cleared = std::none_of(window.leavingStates.begin(), window.leavingStates.end(),
                                 [&states](xcb_atom_t state) { return contains(states, state); });
     if (cleared) continueAfterState(window, states);
+}
+
+// The fallback answered with a geometry the ignored message never brought:
+// this window manager gets ConfigureWindow from now on. (One that merely
+// had nothing to change answers the fallback with the same geometry.)
+void MoveRun::learnFromFallback(MovingWindow& window, const xcb_configure_notify_event_t& notify) {
+    if (!window.beforeFallback || window.channel != Channel::configureWindow) return;
+    const Rect& before = *window.beforeFallback;
+    bool synthetic = (notify.response_type & 0x80) != 0;
+    double border = 2.0 * notify.border_width;
+    bool resized = notify.width + border != before.w || notify.height + border != before.h;
+    // Only a synthetic notify carries root coordinates.
+    bool moved = synthetic && (notify.x - notify.border_width != before.x ||
+                               notify.y - notify.border_width != before.y);
+    if ((resized || moved) && windowManager_ != XCB_WINDOW_NONE) {
+        channels_->ignoringMoveResize.insert(windowManager_);
+        channel_ = Channel::configureWindow;
+    }
 }
 
 bool MoveRun::allSettled() const {
@@ -259,17 +316,23 @@ void MoveRun::armDeadline() {
 }
 
 void MoveRun::deadlinePassed() {
-    bool movedLate = false;
+    bool waitAgain = false;
     for (MovingWindow& window : windows_) {
-        if (window.phase != Phase::leavingState) continue;
-        // Whatever state is left, try the move: the read-back will tell.
-        moveNow(window);
-        movedLate = true;
+        if (window.phase == Phase::leavingState) {
+            // Whatever state is left, try the move: the read-back will tell.
+            moveNow(window, channel_);
+            waitAgain = true;
+        } else if (window.phase == Phase::moving && window.movedLate) {
+            window.movedLate = false;
+            waitAgain = true;
+        } else if (window.phase == Phase::moving && window.channel == Channel::moveResizeMessage) {
+            // A whole wait without an answer: the manager may ignore the message.
+            moveNow(window, Channel::configureWindow);
+            waitAgain = true;
+        }
     }
-    if (movedLate && !secondWait_) {
-        // Windows that never showed the end of their state get their move
-        // now, and one more wait of the same length.
-        secondWait_ = true;
+    if (waitAgain && extraWaits_ < mostExtraWaits) {
+        ++extraWaits_;
         armDeadline();
         if (allSettled()) restartQuietTimer();
         return;
@@ -286,15 +349,24 @@ void MoveRun::finish() {
     subscription_ = Subscription();
 
     std::vector<GeometryRequest> readBacks;
-    for (const MovingWindow& window : windows_)
+    std::vector<xcb_get_property_cookie_t> states;
+    for (const MovingWindow& window : windows_) {
         readBacks.emplace_back(connection_, window.target.id);
+        states.push_back(
+            requestProperty(connection_, window.target.id, connection_.atoms()._NET_WM_STATE, 32));
+    }
     std::vector<WindowMover::Outcome> outcomes;
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         MovingWindow& window = windows_[i];
         std::uint8_t errorCode = 0;
         auto geometry = readBacks[i].collect(&errorCode);
+        auto stateNow = Property::collect(connection_, states[i]).atoms();
         WindowMover::Outcome outcome{window.target.id, window.target.frame, std::nullopt,
                                      window.error};
+        outcome.keptState =
+            window.statesLeft > 0 && stateNow &&
+            std::any_of(window.leavingStates.begin(), window.leavingStates.end(),
+                        [&](xcb_atom_t state) { return contains(*stateNow, state); });
         if (geometry) {
             outcome.actual = geometry->outer();
         } else if (!outcome.error && errorCode != 0) {

@@ -7,12 +7,19 @@
 // Per window: a maximized or full-screen window first leaves those states,
 // full screen first, one at a time (the window manager ignores moves until
 // then; openbox hides maximized while full screen and brings it back
-// after), then gets one _NET_MOVERESIZE_WINDOW. A window has settled when a ConfigureNotify caused
-// by its request arrives, or at once when the request changes nothing. Once
-// all have settled and `quietPeriod` passes without another ConfigureNotify
-// (window managers send a real and a synthetic one, some milliseconds
-// apart), every window is read back. `settleDelay` bounds each of the two
-// waits.
+// after), then gets one move, position and size together: a
+// _NET_MOVERESIZE_WINDOW, or a ConfigureWindow where the window manager
+// does not list that message or was seen ignoring it. A window has settled
+// when a ConfigureNotify caused by its move arrives, or at once when the
+// move changes nothing. Once all have settled and `quietPeriod` passes
+// without another ConfigureNotify (window managers send a real and a
+// synthetic one, some milliseconds apart), every window is read back.
+//
+// `settleDelay` bounds each wait. When it passes, a window still leaving a
+// state gets its move anyway, one moved late in the wait (its state went
+// late) gets a wait of its own, and one whose _NET_MOVERESIZE_WINDOW went
+// unanswered for a whole wait is asked again with ConfigureWindow; each of
+// these adds one more wait, at most `mostExtraWaits` in all.
 
 #include <chrono>
 #include <memory>
@@ -23,6 +30,7 @@
 
 #include "geometry/geometry.h"
 #include "window_kit/connection.h"
+#include "window_kit/properties.h"
 #include "window_kit/scheduler.h"
 #include "window_kit/window_facts.h"
 #include "window_kit/window_mover.h"
@@ -42,14 +50,18 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
         std::chrono::milliseconds quietPeriod;
     };
 
+    static constexpr int mostExtraWaits = 2;
+
     static void start(Connection& connection, Scheduler& scheduler, Timing timing,
-                      std::vector<MoveTarget> targets, WindowMover::Completion completion);
+                      std::shared_ptr<MoveChannelMemory> channels, std::vector<MoveTarget> targets,
+                      WindowMover::Completion completion);
 
     MoveRun(Connection& connection, Scheduler& scheduler, Timing timing,
-            WindowMover::Completion completion);
+            std::shared_ptr<MoveChannelMemory> channels, WindowMover::Completion completion);
 
   private:
     enum class Phase { leavingState, moving, settled, gone };
+    enum class Channel { moveResizeMessage, configureWindow };
 
     struct MovingWindow {
         MoveTarget target;
@@ -65,6 +77,12 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
         int statesLeft = 0;
         std::uint16_t leavingWidth = 0, leavingHeight = 0;
         bool resized = false;
+        // How the latest move went out, and whether it went out during a
+        // wait rather than at its start.
+        Channel channel = Channel::moveResizeMessage;
+        bool movedLate = false;
+        // Where the client was when the ConfigureWindow fallback went out.
+        std::optional<Rect> beforeFallback;
     };
 
     void begin(std::vector<MoveTarget> targets);
@@ -74,8 +92,10 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
                                              const std::vector<xcb_atom_t>& states) const;
     void leaveState(MovingWindow& window, const WindowGeometry& geometry,
                     std::vector<xcb_atom_t> state);
-    void sendMove(MovingWindow& window, const WindowGeometry& geometry);
-    void moveNow(MovingWindow& window);
+    void sendMove(MovingWindow& window, const WindowGeometry& geometry, Channel channel);
+    void moveNow(MovingWindow& window, Channel channel);
+    void readWindowManager(const Property& supported, const Property& check);
+    void learnFromFallback(MovingWindow& window, const xcb_configure_notify_event_t& notify);
 
     void handle(const xcb_generic_event_t& event);
     void configured(MovingWindow& window, const xcb_configure_notify_event_t& notify);
@@ -91,12 +111,16 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     Connection& connection_;
     Scheduler& scheduler_;
     Timing timing_;
+    std::shared_ptr<MoveChannelMemory> channels_;
+    // The running window manager's check window, and the channel it heeds.
+    xcb_window_t windowManager_ = XCB_WINDOW_NONE;
+    Channel channel_ = Channel::moveResizeMessage;
     WindowMover::Completion completion_;
     std::vector<MovingWindow> windows_;
     Subscription subscription_;
     std::optional<Scheduler::TimerID> deadline_;
     std::optional<Scheduler::TimerID> quietTimer_;
-    bool secondWait_ = false;
+    int extraWaits_ = 0;
     bool sentAny_ = false;
     bool finished_ = false;
 };

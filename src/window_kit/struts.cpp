@@ -60,4 +60,60 @@ Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& st
     return Rect{minX, minY, std::max(maxX - minX, 0.0), std::max(maxY - minY, 0.0)};
 }
 
+Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& struts,
+                  const std::optional<Rect>& workArea, const std::vector<Rect>& monitors) {
+    Rect visible = visibleFrame(monitor, screen, struts);
+    if (!workArea || workArea->w <= 0 || workArea->h <= 0) return visible;
+    // What the struts reserve at each border of the screen, whatever their stretch.
+    Insets reserved;
+    for (const Strut& strut : struts) {
+        reserved.left = std::max(reserved.left, strut.left);
+        reserved.right = std::max(reserved.right, strut.right);
+        reserved.top = std::max(reserved.top, strut.top);
+        reserved.bottom = std::max(reserved.bottom, strut.bottom);
+    }
+    double minX = visible.minX(), maxX = visible.maxX();
+    double minY = visible.minY(), maxY = visible.maxY();
+    auto within = [](double edge, double low, double high) { return edge > low && edge < high; };
+    // Some monitor that ends short of the border holds the work area's edge.
+    auto ambiguous = [&monitors](auto endsShort, auto holds) {
+        return std::any_of(monitors.begin(), monitors.end(),
+                           [&](const Rect& other) { return endsShort(other) && holds(other); });
+    };
+    const Rect& area = *workArea;
+    if (monitor.minX() <= 0 && area.minX() > reserved.left &&
+        within(area.minX(), monitor.minX(), monitor.maxX()) &&
+        !ambiguous([](const Rect& m) { return m.minX() > 0; },
+                   [&](const Rect& m) { return m.minX() < area.minX(); })) {
+        minX = std::max(minX, area.minX());
+    }
+    if (monitor.maxX() >= screen.w && screen.w - area.maxX() > reserved.right &&
+        within(area.maxX(), monitor.minX(), monitor.maxX()) &&
+        !ambiguous([&](const Rect& m) { return m.maxX() < screen.w; },
+                   [&](const Rect& m) { return m.maxX() > area.maxX(); })) {
+        maxX = std::min(maxX, area.maxX());
+    }
+    if (monitor.minY() <= 0 && area.minY() > reserved.top &&
+        within(area.minY(), monitor.minY(), monitor.maxY()) &&
+        !ambiguous([](const Rect& m) { return m.minY() > 0; },
+                   [&](const Rect& m) { return m.minY() < area.minY(); })) {
+        minY = std::max(minY, area.minY());
+    }
+    if (monitor.maxY() >= screen.h && screen.h - area.maxY() > reserved.bottom &&
+        within(area.maxY(), monitor.minY(), monitor.maxY()) &&
+        !ambiguous([&](const Rect& m) { return m.maxY() < screen.h; },
+                   [&](const Rect& m) { return m.maxY() > area.maxY(); })) {
+        maxY = std::min(maxY, area.maxY());
+    }
+    return Rect{minX, minY, std::max(maxX - minX, 0.0), std::max(maxY - minY, 0.0)};
+}
+
+std::optional<Rect> workAreaFromValues(const std::vector<std::uint32_t>& values,
+                                       std::uint32_t desktop) {
+    std::size_t first = std::size_t(desktop) * 4;
+    if (values.size() < first + 4) return std::nullopt;
+    auto at = [&values, first](std::size_t i) { return static_cast<double>(values[first + i]); };
+    return Rect{at(0), at(1), at(2), at(3)};
+}
+
 }  // namespace tilvar

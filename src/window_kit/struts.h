@@ -32,4 +32,19 @@ std::optional<Strut> strutFromValues(const std::vector<std::uint32_t>& values, S
 // monitor and whose stretch overlaps the monitor's span on that edge.
 Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& struts);
 
+// The same, then cut further by the window manager's _NET_WORKAREA where it
+// reserves more than the struts at the screen's border: icewm's, fluxbox's
+// and jwm's own panels are there and nowhere else. The work area is one
+// bounding box over every monitor, so only monitor edges that lie on the
+// screen's border are cut by it, never an edge between two monitors; and
+// not at all where its edge also falls inside a monitor of `monitors` that
+// ends short of that border, since the panel may be on either.
+Rect visibleFrame(const Rect& monitor, Size screen, const std::vector<Strut>& struts,
+                  const std::optional<Rect>& workArea, const std::vector<Rect>& monitors);
+
+// The current desktop's box of the _NET_WORKAREA values (x, y, w, h per
+// desktop); absent when they do not hold one.
+std::optional<Rect> workAreaFromValues(const std::vector<std::uint32_t>& values,
+                                       std::uint32_t desktop);
+
 }  // namespace tilvar

@@ -14,6 +14,7 @@ Rect WindowGeometry::outer() const {
 
 GeometryRequest::GeometryRequest(Connection& connection, xcb_window_t window)
     : connection_(&connection),
+      window_(window),
       geometry_(xcb_get_geometry(connection.xcb(), window)),
       position_(xcb_translate_coordinates(connection.xcb(), window, connection.root(), 0, 0)),
       extents_(requestProperty(connection, window, connection.atoms()._NET_FRAME_EXTENTS, 4)) {}
@@ -38,8 +39,41 @@ std::optional<WindowGeometry> GeometryRequest::collect(std::uint8_t* errorCode) 
     result.borderWidth = geometry->border_width;
     if (auto values = extents.cardinals()) {
         result.extents = frameExtentsFromValues(*values).value_or(Insets::zero());
+    } else if (extents.errorCode() == 0) {
+        // Rare (i3, and the moment before a manager decorates a new window):
+        // a few round trips up the window tree.
+        auto measured = measureExtents(result.client);
+        result.extentsMeasured = measured.has_value();
+        result.extents = measured.value_or(Insets::zero());
     }
     return result;
+}
+
+std::optional<Insets> GeometryRequest::measureExtents(const Rect& client) {
+    xcb_connection_t* c = connection_->xcb();
+    // At most a few levels: a frame, perhaps a container around it.
+    constexpr int deepest = 8;
+    xcb_window_t current = window_;
+    for (int level = 0; level < deepest; ++level) {
+        auto tree = waitReply(c, xcb_query_tree_reply, xcb_query_tree(c, current));
+        if (!tree) return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        current = tree->parent;
+    }
+    if (current == window_) return Insets::zero();
+    // A child of the root: its position is in root coordinates already.
+    auto frame = waitReply(c, xcb_get_geometry_reply, xcb_get_geometry(c, current));
+    if (!frame) return std::nullopt;
+    double border = frame->border_width;
+    Rect outer{frame->x - 0.0, frame->y - 0.0, frame->width + 2 * border,
+               frame->height + 2 * border};
+    Insets insets{client.minY() - outer.minY(), client.minX() - outer.minX(),
+                  outer.maxY() - client.maxY(), outer.maxX() - client.maxX()};
+    // A frame that does not surround its client is no frame to measure by.
+    if (insets.top < 0 || insets.left < 0 || insets.bottom < 0 || insets.right < 0) {
+        return Insets::zero();
+    }
+    return insets;
 }
 
 bool WindowFacts::hasState(xcb_atom_t state) const {
@@ -110,7 +144,12 @@ bool isResizable(const WindowFacts& facts, const Atoms& atoms) {
             return false;
         }
     }
-    if (facts.allowedActions) {
+    // xfwm4 and marco take resizing off a window while it is maximized or
+    // full screen; the mover takes those states off before it resizes.
+    bool stateBound = facts.hasState(atoms._NET_WM_STATE_MAXIMIZED_VERT) ||
+                      facts.hasState(atoms._NET_WM_STATE_MAXIMIZED_HORZ) ||
+                      facts.hasState(atoms._NET_WM_STATE_FULLSCREEN);
+    if (facts.allowedActions && !stateBound) {
         const auto& actions = *facts.allowedActions;
         return std::find(actions.begin(), actions.end(), atoms._NET_WM_ACTION_RESIZE) !=
                actions.end();

@@ -21,8 +21,12 @@ struct Atoms;
 
 struct WindowGeometry {
     Rect client;     // root coordinates, X border included
-    Insets extents;  // the window manager's decorations; zero when it publishes none
+    Insets extents;  // the window manager's decorations
     std::uint32_t borderWidth = 0;
+    // The window manager publishes no _NET_FRAME_EXTENTS (i3): `extents` is
+    // what its frame window, the client's top-level ancestor, adds around
+    // the client (zero for a client it did not reparent).
+    bool extentsMeasured = false;
 
     Rect outer() const;
 };
@@ -35,7 +39,10 @@ class GeometryRequest {
     std::optional<WindowGeometry> collect(std::uint8_t* errorCode = nullptr);
 
   private:
+    std::optional<Insets> measureExtents(const Rect& client);
+
     Connection* connection_;
+    xcb_window_t window_;
     xcb_get_geometry_cookie_t geometry_;
     xcb_translate_coordinates_cookie_t position_;
     xcb_get_property_cookie_t extents_;
@@ -75,7 +82,8 @@ class WindowFactsRequest {
 // private types first); absent when it lists none of them.
 std::optional<xcb_atom_t> windowType(const WindowFacts& facts, const Atoms& atoms);
 // False when the size hints pin one size, or the window manager lists the
-// allowed actions without resizing.
+// allowed actions without resizing while the window is neither maximized
+// nor full screen.
 bool isResizable(const WindowFacts& facts, const Atoms& atoms);
 // The minimum client size of WM_NORMAL_HINTS (else its base size, which
 // ICCCM makes the minimum) grown by the frame extents.

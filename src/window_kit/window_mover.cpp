@@ -18,6 +18,7 @@ std::string WindowMover::Outcome::description() const {
                        (actual ? actual->description() : "?");
     if (!matched()) text += "  <-- mismatch";
     if (error) text += " err=" + std::to_string(*error);
+    if (keptState) text += " kept its state";
     return text;
 }
 
@@ -30,7 +31,7 @@ void WindowMover::apply(const std::map<WindowID, Rect>& frames,
             targets.push_back(MoveTarget{window.id, frame->second, window.isResizable});
         }
     }
-    MoveRun::start(connection_, scheduler_, MoveRun::Timing{settleDelay, quietPeriod},
+    MoveRun::start(connection_, scheduler_, MoveRun::Timing{settleDelay, quietPeriod}, channels,
                    std::move(targets), std::move(completion));
 }
 

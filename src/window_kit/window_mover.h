@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 #include "geometry/geometry.h"
 #include "window_kit/discovered_window.h"
@@ -19,6 +23,13 @@ namespace tilvar {
 
 class Connection;
 class Scheduler;
+
+// What the mover learned about window managers while it ran: those (by
+// their _NET_SUPPORTING_WM_CHECK window) that list _NET_MOVERESIZE_WINDOW
+// but ignore it, and get ConfigureWindow requests instead.
+struct MoveChannelMemory {
+    std::set<xcb_window_t> ignoringMoveResize;
+};
 
 class WindowMover {
   public:
@@ -29,6 +40,9 @@ class WindowMover {
         // The X error that stopped the move: 3 (BadWindow) for a window that
         // was closed.
         std::optional<std::int32_t> error;
+        // The window manager kept the window maximized or full screen
+        // although asked to take that state off (awesome does).
+        bool keptState = false;
 
         // `actual` within 2 pixels of `target` in every field.
         bool matched() const;
@@ -48,6 +62,8 @@ class WindowMover {
     // Once every moved window has answered, how long no further answer must
     // come before reading back.
     std::chrono::milliseconds quietPeriod{4};
+    // Shared by the movers of one connection, so each learns only once.
+    std::shared_ptr<MoveChannelMemory> channels = std::make_shared<MoveChannelMemory>();
 
     // Moves every window of `windows` that has a frame in `frames` and calls
     // `completion` once, later, from the event loop, with one outcome per such

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace tilvar {
@@ -74,6 +75,91 @@ TEST(Struts, EverySideAndSeveralPanelsAddUp) {
 TEST(Struts, OverlappingPanelsTakeTheDeeperCut) {
     EXPECT_EQ(visibleFrame(left, screen, {bottomPanel(30, 0, 1919), bottomPanel(50, 0, 100)}),
               (Rect{0, 0, 1920, 1030}));
+}
+
+TEST(Struts, WorkAreaCutsOnlyScreenBordersBeyondTheStruts) {
+    // The work area is one box over all monitors. A window manager's own
+    // taskbar shows only there (26 pixels at the bottom); a strut panel's cut
+    // is already in it and must not spread to monitors the panel is not on.
+    const Strut middlePanel = bottomPanel(86, 1920, 3199);
+    struct Case {
+        const char* name;
+        Rect monitor;
+        std::vector<Strut> struts;
+        std::optional<Rect> workArea;
+        Rect visible;
+    };
+    const Case cases[] = {
+        {"own taskbar: the monitor on the bottom border is cut",
+         left,
+         {},
+         Rect{0, 0, 4640, 1054},
+         {0, 0, 1920, 1054}},
+        {"own taskbar: a shorter monitor ends above it",
+         middle,
+         {},
+         Rect{0, 0, 4640, 1054},
+         middle},
+        {"strut panel on the middle monitor: no cut elsewhere",
+         left,
+         {middlePanel},
+         Rect{0, 0, 4640, 994},
+         left},
+        {"strut panel: its own monitor keeps the strut's cut",
+         middle,
+         {middlePanel},
+         Rect{0, 0, 4640, 994},
+         {1920, 0, 1280, 994}},
+        {"own taskbar at the bottom of the shorter middle monitor: it may be on either",
+         left,
+         {},
+         Rect{0, 0, 4640, 994},
+         left},
+        {"... and the middle monitor's own edge is inner",
+         middle,
+         {},
+         Rect{0, 0, 4640, 994},
+         middle},
+        {"strut panel and a deeper own taskbar",
+         left,
+         {bottomPanel(30, 0, 1919)},
+         Rect{0, 0, 4640, 1040},
+         {0, 0, 1920, 1040}},
+        {"own bar at the top and left", left, {}, Rect{40, 20, 4600, 1060}, {40, 20, 1880, 1060}},
+        {"right border belongs to the right monitor only",
+         right,
+         {},
+         Rect{0, 0, 4600, 1080},
+         {3200, 0, 1400, 900}},
+        {"inner edges never move", middle, {}, Rect{40, 0, 4560, 1080}, middle},
+        {"no work area", left, {}, std::nullopt, left},
+        {"empty work area is ignored", left, {}, Rect{0, 0, 0, 0}, left},
+        {"a work area outside the monitor is ignored", right, {}, Rect{0, 0, 3000, 1080}, right},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            visibleFrame(row.monitor, screen, row.struts, row.workArea, {left, middle, right}),
+            row.visible);
+    }
+}
+
+TEST(Struts, WorkAreaOnOneMonitor) {
+    const Rect whole{0, 0, 1920, 1080};
+    const Size size{1920, 1080};
+    // icewm's 26-pixel taskbar at the bottom; a toolbar at the top.
+    EXPECT_EQ(visibleFrame(whole, size, {}, Rect{0, 0, 1920, 1054}, {whole}),
+              (Rect{0, 0, 1920, 1054}));
+    EXPECT_EQ(visibleFrame(whole, size, {}, Rect{0, 20, 1920, 1060}, {whole}),
+              (Rect{0, 20, 1920, 1060}));
+}
+
+TEST(Struts, WorkAreaOfTheCurrentDesktop) {
+    const std::vector<std::uint32_t> values{0, 0, 1920, 1054, 0, 30, 1920, 1050};
+    EXPECT_EQ(workAreaFromValues(values, 0), (Rect{0, 0, 1920, 1054}));
+    EXPECT_EQ(workAreaFromValues(values, 1), (Rect{0, 30, 1920, 1050}));
+    EXPECT_FALSE(workAreaFromValues(values, 2));
+    EXPECT_FALSE(workAreaFromValues({0, 0, 1920}, 0));
 }
 
 TEST(Struts, ValueCountsOtherThanFourOrTwelveAreRejected) {

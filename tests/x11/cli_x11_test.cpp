@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -257,6 +258,51 @@ TEST_F(CommandLine, ExitStatuses) {
         const std::string& shown = run.out.empty() ? run.err : run.out;
         EXPECT_EQ(shown.rfind(row.output, 0), 0u) << shown;
     }
+}
+
+TEST_F(CommandLine, NamesApplicationsAsTheirDesktopEntriesDo) {
+    // Desktop entries in folders of this test only; the child inherits them.
+    const std::string data = desktop_->directory() + "/data";
+    const std::string applications = data + "/applications";
+    std::filesystem::create_directories(applications);
+    std::ofstream(applications + "/org.example.Editor.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Example Editor\nIcon=accessories-text-editor\n"
+           "StartupWMClass=ExampleEdit\n";
+    std::ofstream(applications + "/notes.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Notes\nName[de]=Notizen\n";
+    ::setenv("XDG_DATA_DIRS", data.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (desktop_->directory() + "/no-user-data").c_str(), 1);
+    ::setenv("LC_ALL", "C", 1);
+    struct Row {
+        const char* appID;
+        const char* name;
+    };
+    const Row rows[] = {{"ExampleEdit", "Example Editor"},  // StartupWMClass
+                        {"Notes", "Notes"},                 // file name, any case
+                        {"Unlisted", "Unlisted"}};          // no entry: the id itself
+    std::map<xcb_window_t, std::string> expected;
+    double x = 40;
+    for (const Row& row : rows) {
+        WindowRecipe recipe = windowAt(row.appID, {x, 100, 400, 300});
+        recipe.appID = row.appID;
+        expected[create(recipe)] = row.name;
+        x += 450;
+    }
+    TilvarRun run = tilvar({"windows", "--display", "DP-1", "--json"});
+    ::unsetenv("XDG_DATA_DIRS");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("LC_ALL");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json answer = json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << run.out;
+    int seen = 0;
+    for (const json& window : answer.value("windows", json::array())) {
+        auto found = expected.find(window.value("id", 0u));
+        if (found == expected.end()) continue;
+        ++seen;
+        EXPECT_EQ(window.value("appName", ""), found->second);
+    }
+    EXPECT_EQ(seen, 3) << run.out;
 }
 
 // A display without a window manager, and no display at all.

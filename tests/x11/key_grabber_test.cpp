@@ -50,6 +50,19 @@ class Keyboard {
         chord(held, keycode(key));
     }
 
+    // Presses the keys in order and keeps them down, as a user holding a
+    // shortcut does; let go() releases them in reverse.
+    void hold(const std::vector<xcb_keysym_t>& keys) {
+        for (xcb_keysym_t keysym : keys)
+            fake(XCB_KEY_PRESS, keycode(keysym));
+        sync();
+    }
+    void letGo(const std::vector<xcb_keysym_t>& keys) {
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            fake(XCB_KEY_RELEASE, keycode(*it));
+        sync();
+    }
+
     // Taps a lock key, which toggles its lock.
     void tap(xcb_keysym_t keysym) { chord({}, keysym); }
 
@@ -224,6 +237,36 @@ TEST_F(KeyGrabs, SuspendGivesTheKeysBack) {
     EXPECT_EQ(grabber_->state("undo"), GrabState::grabbed);
     keyboard_->chord(kCtrlAltSuperKeys, xcb_keysym_t(XK_z));
     EXPECT_TRUE(waitForPress("undo"));
+}
+
+TEST_F(KeyGrabs, HeldShortcutActsOnce) {
+    EXPECT_TRUE(grabber_->hasDetectableAutoRepeat());
+    // Repeats after 100 ms, 50 a second: a held key repeats soon.
+    ChildProcess* xset = desktop_->spawn({"xset", "r", "on", "r", "rate", "100", "50"}, "xset");
+    ASSERT_TRUE(xset != nullptr && xset->waitForExit(5000ms));
+    // Ctrl+Alt+Super: window managers keep Ctrl+Alt+arrows for themselves.
+    grabber_->setBindings({{"leftHalf", {XK_Left, kCtrlAltSuper}}});
+    ASSERT_EQ(grabber_->state("leftHalf"), GrabState::grabbed);
+    const xcb_keycode_t left = keyboard_->keycode(XK_Left);
+    int serverPresses = 0;
+    Subscription counter = kit_->subscribe([&](const xcb_generic_event_t& event) {
+        const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        if (eventType(event) == XCB_KEY_PRESS && key.detail == left) ++serverPresses;
+    });
+
+    std::vector<xcb_keysym_t> chord = kCtrlAltSuperKeys;
+    chord.push_back(XK_Left);
+    keyboard_->hold(chord);
+    // The server repeats the held key several times before it is let go.
+    EXPECT_TRUE(runUntil([&] { return serverPresses >= 4; }, 3000ms)) << serverPresses;
+    keyboard_->letGo(chord);
+    syncKit();
+    EXPECT_EQ(pressed_, std::vector<std::string>{"leftHalf"});
+
+    // Let go, the next press acts again.
+    keyboard_->chord(kCtrlAltSuperKeys, xcb_keysym_t(XK_Left));
+    EXPECT_TRUE(runUntil([&] { return pressed_.size() == 2; }, 2000ms));
+    EXPECT_EQ(pressed_, (std::vector<std::string>{"leftHalf", "leftHalf"}));
 }
 
 // A keycode the keyboard mapping leaves empty.

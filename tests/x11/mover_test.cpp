@@ -179,8 +179,11 @@ TEST_F(Mover, ReadBackShowsWhatTheWindowManagerAllowed) {
         EXPECT_EQ(outcome.actual->y, outcome.target.y);
         EXPECT_EQ(outcome.actual, outerFrameOf(*clients_, outcome.id));
         if (outcome.id == limitedWindow) {
-            // icewm lets other programs shrink windows below their minimum.
-            if (desktop_->windowManager() == "icewm") continue;
+            // icewm and fluxbox let other programs shrink windows below
+            // their minimum.
+            if (desktop_->windowManager() == "icewm" || desktop_->windowManager() == "fluxbox") {
+                continue;
+            }
             EXPECT_FALSE(outcome.matched());
             EXPECT_GE(outcome.actual->w, 600);
             EXPECT_GE(outcome.actual->h, 500);

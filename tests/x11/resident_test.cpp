@@ -26,6 +26,7 @@
 #include "app/control/control_paths.h"
 #include "desktop_test.h"
 #include "run_program.h"
+#include "window_kit/displays.h"
 
 extern char** environ;
 
@@ -237,7 +238,10 @@ TEST_F(ResidentApp, CommandsGoThroughTheControlSocket) {
     EXPECT_NE(once.out.find("undo, layout cycling and repeated presses need the running app"),
               std::string::npos)
         << once.out;
-    EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
+    // The visible frame less the gaps (icewm's taskbar takes the bottom 26 pixels).
+    const Rect visible = Displays::all(*kit_).at(0).visibleFrame;
+    EXPECT_EQ(framesOf(windows)[focused],
+              (Rect{visible.x + 8, visible.y + 8, visible.w - 16, visible.h - 16}));
     EXPECT_EQ(tilvar({"undo"}).status, 1);
 
     ASSERT_NO_FATAL_FAILURE(startResident());

@@ -83,6 +83,7 @@ int runWindows(const WindowsOptions& options) {
         chooseDisplay(*connection, options.display, std::cerr);
     if (!display) return exit_status::nothingToDo;
     WindowDiscovery discovery(*connection);
+    discovery.appNameFor = desktopEntryNames();
     const auto focused = discovery.focusedWindowID(nullptr);
     const WindowDiscovery::Result result = discovery.windows(*display, focused);
     if (options.asJson) {

@@ -1,8 +1,10 @@
 #include "app/desktop_commands/x11_command_support.h"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
+#include "app/app_names/app_names.h"
 #include "app/x11/x11_backend.h"
 #include "layout_engine/json_codecs.h"
 #include "window_kit/connection.h"
@@ -39,6 +41,11 @@ std::optional<DisplayInfo> chooseDisplay(Connection& connection,
         err << " " << d.name;
     err << "\n";
     return std::nullopt;
+}
+
+WindowDiscovery::AppNameLookup desktopEntryNames() {
+    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    return [names](const std::string& appID) { return names->displayName(appID); };
 }
 
 nlohmann::json toJson(const DisplayInfo& display) {

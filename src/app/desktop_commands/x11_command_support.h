@@ -13,6 +13,7 @@
 #include "app/cli/command_result.h"
 #include "app/cli/terminal_text.h"
 #include "window_kit/display_info.h"
+#include "window_kit/window_discovery.h"
 
 namespace tilvar {
 
@@ -27,6 +28,9 @@ std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManage
 // under the pointer. Absent, after saying so on `err`, when there is none.
 std::optional<DisplayInfo> chooseDisplay(Connection& connection,
                                          const std::optional<std::string>& name, std::ostream& err);
+
+// Application names from the desktop entries, read once per command.
+WindowDiscovery::AppNameLookup desktopEntryNames();
 
 // {"id", "uuid", "name", "frame", "visibleFrame"}
 nlohmann::json toJson(const DisplayInfo& display);

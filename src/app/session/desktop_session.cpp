@@ -1,5 +1,6 @@
 #include "app/session/desktop_session.h"
 
+#include "app/app_names/app_names.h"
 #include "app/delegate/message_presenter.h"
 #include "app/settings/config_paths.h"
 #include "window_kit/connection.h"
@@ -37,6 +38,11 @@ DesktopSession::DesktopSession(Connection& connection, Options options)
                                       },
                                       windowActions_, desktop_, options.presenter, grabs_.get(),
                                       BootClock::now, options.resident}) {
+    // Applications are named as the desktop names them.
+    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    auto appName = [names](const std::string& id) { return names->displayName(id); };
+    backend_->setAppNameLookup(appName);
+    windowActions_.setAppNameLookup(appName);
     reportSettingsFile(store_, options.presenter);
 }
 

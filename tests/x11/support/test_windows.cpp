@@ -81,9 +81,11 @@ void setProperties(Connection& c, xcb_window_t window, const WindowRecipe& recip
 
 void placeFrameAt(Connection& c, xcb_window_t window, double x, double y) {
     auto frame = outerFrameOf(c, window);
-    if (!frame || (frame->x == x && frame->y == y)) return;
-    MoveResizeRequest request{std::int32_t(x), std::int32_t(y), 1, 1};
-    requestMoveResize(c, window, request, MoveResizeFields::position);
+    auto client = waitReply(c.xcb(), xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), window));
+    if (!frame || !client || (frame->x == x && frame->y == y)) return;
+    // The size goes along: fluxbox reads a position-only request's size wrong.
+    MoveResizeRequest request{std::int32_t(x), std::int32_t(y), client->width, client->height};
+    requestMoveResize(c, window, request, MoveResizeFields::positionAndSize);
     c.flush();
     EXPECT_TRUE(waitUntil(c,
                           [&] {

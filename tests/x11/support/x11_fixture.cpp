@@ -212,12 +212,19 @@ std::vector<std::string> VirtualDesktop::environment() const {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string variable = *entry;
-        if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            variable.rfind("XDG_CACHE_HOME=", 0) == 0) {
-            continue;
+        bool replaced = false;
+        for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+                                 "XDG_DATA_HOME=", "GSETTINGS_BACKEND=", "NO_AT_BRIDGE="}) {
+            replaced = replaced || variable.rfind(name, 0) == 0;
         }
-        variables.push_back(variable);
+        if (!replaced) variables.push_back(variable);
     }
+    // Window managers write their first-start configuration under $HOME
+    // (fluxbox, icewm); metacity and marco would write GSettings to dconf.
+    variables.push_back("HOME=" + directory_ + "/home");
+    variables.push_back("XDG_DATA_HOME=" + directory_ + "/home/.local/share");
+    variables.push_back("GSETTINGS_BACKEND=memory");
+    variables.push_back("NO_AT_BRIDGE=1");
     variables.push_back("DISPLAY=" + display_);
     variables.push_back("XDG_CONFIG_HOME=" + directory_ + "/config");
     variables.push_back("XDG_CACHE_HOME=" + directory_ + "/cache");
@@ -252,6 +259,7 @@ bool VirtualDesktop::startServer(const DesktopOptions& options) {
     display_ = ":" + *number;
     std::filesystem::create_directories(directory_ + "/config");
     std::filesystem::create_directories(directory_ + "/cache");
+    std::filesystem::create_directories(directory_ + "/home");
     return true;
 }
 
@@ -272,10 +280,30 @@ bool VirtualDesktop::startWindowManager() {
         argv = {"openbox", "--sm-disable"};
     } else if (windowManager_ == "xfwm4") {
         argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
-    } else if (windowManager_ == "icewm") {
-        argv = {"icewm"};
+    } else if (windowManager_ == "icewm" || windowManager_ == "fluxbox" ||
+               windowManager_ == "jwm") {
+        if (windowManager_ == "icewm") {
+            // icewm holds the Super keys for its menu, which swallows every
+            // Ctrl+Alt+Super shortcut; its users turn that off the same way.
+            std::filesystem::create_directories(directory_ + "/home/.icewm");
+            rc("Win95Keys=0\n", directory_ + "/home/.icewm/preferences");
+        }
+        if (windowManager_ == "fluxbox") {
+            // Its style's background setter opens an error window on a bare
+            // server, which would be one more window to arrange.
+            std::filesystem::create_directories(directory_ + "/home/.fluxbox");
+            rc("background: none\n", directory_ + "/home/.fluxbox/overlay");
+            rc("session.styleOverlay: " + directory_ + "/home/.fluxbox/overlay\n",
+               directory_ + "/home/.fluxbox/init");
+        }
+        argv = {windowManager_};
+    } else if (windowManager_ == "marco" || windowManager_ == "metacity") {
+        // Both keep their settings in GSettings and want a session bus.
+        argv = {"dbus-run-session", "--", windowManager_, "--sm-disable", "--no-composite"};
     } else {
-        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4 or icewm, not " << windowManager_;
+        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, icewm, fluxbox, jwm, marco or "
+                         "metacity, not "
+                      << windowManager_;
         return false;
     }
     auto connection = Connection::open(display_.c_str());
