@@ -31,10 +31,11 @@ OverlayColors overlayColors(const QPalette& palette, bool composited) {
     colors.text = palette.color(QPalette::Active, QPalette::WindowText);
     colors.fill = palette.color(QPalette::Active, QPalette::Window);
     colors.fill.setAlphaF(composited ? 0.94f : 1.0f);
-    // A faint edge in the text's colour keeps the capsule apart from a
-    // window of the same colour behind it, with or without a shadow.
+    // An edge in the text's colour keeps the capsule apart from a window of
+    // the same colour behind it; without a compositor there is no shadow to
+    // do that, so the edge is stronger.
     colors.border = colors.text;
-    colors.border.setAlphaF(0.14f);
+    colors.border.setAlphaF(composited ? 0.14f : 0.3f);
     return colors;
 }
 

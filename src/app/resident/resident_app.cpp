@@ -13,6 +13,9 @@
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
 #include "app/delegate/app_delegate.h"
+#include "app/overlay/confirmation_overlay.h"
+#include "app/overlay/overlay_presenter.h"
+#include "app/overlay/x11_overlay_desk.h"
 #include "app/resident/control_requests.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
@@ -90,10 +93,13 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     JsonStore store(settingsFilePath());
     Settings settings(store);
     ShortcutStore shortcuts(store);
-    StreamPresenter presenter(options.printMessages ? &std::cerr : nullptr);
+    QtScheduler scheduler;
+    StreamPresenter terminal(options.printMessages ? &std::cerr : nullptr);
+    X11OverlayDesk overlayDesk(*connection);
+    ConfirmationOverlay overlay(overlayDesk, scheduler);
+    OverlayPresenter presenter(overlay, &terminal);
     reportSettingsFile(store, presenter);
 
-    QtScheduler scheduler;
     XcbEventPump pump(*connection);
     QObject::connect(&pump, &XcbEventPump::connectionLost, &application, [] {
         std::cerr << "tilvar: the X server went away.\n";
