@@ -19,6 +19,16 @@ int overlayTextMaxWidth(int maxWindowWidth) {
     return std::max(1, maxWindowWidth - 2 * (OverlayLook::paddingX + OverlayLook::shadowMargin));
 }
 
+QString overlaySingleLine(const QString& text) {
+    QString line = text;
+    for (QChar& c : line) {
+        const bool breaks =
+            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+        if (c.category() == QChar::Other_Control || breaks) c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 QPainterPath capsulePath(const QRectF& rect) {
     const double radius = std::min(rect.width(), rect.height()) / 2;
     QPainterPath path;

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace tilvar {
 
@@ -27,6 +28,10 @@ QSize overlayWindowSize(QSize textSize);
 QRect overlayCapsule(QSize windowSize);
 // The room the text has in a window at most `maxWindowWidth` wide; at least 1.
 int overlayTextMaxWidth(int maxWindowWidth);
+// `text` as one line: every control character and line or paragraph
+// separator (application names from other programs may hold any) becomes a
+// space, so the capsule never grows a second line it has no room for.
+QString overlaySingleLine(const QString& text);
 // A capsule: a rectangle whose short sides are half circles.
 QPainterPath capsulePath(const QRectF& rect);
 

@@ -62,11 +62,12 @@ OverlayWindow::OverlayWindow() : label_(new QLabel(this)) {
 }
 
 void OverlayWindow::present(const QString& text, int maxWidth, bool composited) {
+    const QString line = overlaySingleLine(text);
     const QFontMetrics metrics(label_->font());
-    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, overlayTextMaxWidth(maxWidth));
+    const QString shown = metrics.elidedText(line, Qt::ElideMiddle, overlayTextMaxWidth(maxWidth));
     label_->setText(shown);
-    label_->setAccessibleName(text);
-    setAccessibleName(text);
+    label_->setAccessibleName(line);
+    setAccessibleName(line);
 
     const QSize textSize(metrics.horizontalAdvance(shown), metrics.height());
     const QSize size = overlayWindowSize(textSize);

@@ -18,8 +18,9 @@ class OverlayWindow final : public QWidget {
   public:
     OverlayWindow();
 
-    // Shows `text` (plain text, elided in the middle when the window would
-    // grow wider than `maxWidth` logical pixels) and sizes the window to it.
+    // Shows `text` (plain text on one line, elided in the middle when the
+    // window would grow wider than `maxWidth` logical pixels) and sizes the
+    // window to it.
     void present(const QString& text, int maxWidth, bool composited);
 
     // The text's label, which carries the whole text as its accessible name.

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <string>
@@ -112,6 +113,11 @@ TEST_F(Overlay, TextFromOtherProgramsIsNeitherMarkupNorWiderThanTheDisplay) {
     OverlayWindow* window = overlay.window();
     EXPECT_EQ(window->label()->textFormat(), Qt::PlainText);
     EXPECT_EQ(window->label()->text(), "<b>Editor</b> can't be resized");
+
+    overlay.show("Editor\nwith a second line can't be resized");
+    EXPECT_EQ(window->label()->text(), "Editor with a second line can't be resized");
+    EXPECT_EQ(window->height(),
+              overlayWindowSize({1, QFontMetrics(window->label()->font()).height()}).height());
 
     const std::string longName(400, 'w');
     overlay.show(longName + " can't be resized");

@@ -28,6 +28,28 @@ TEST(OverlayLook, CapsuleEndsAreHalfCircles) {
     EXPECT_FALSE(path.contains(QPointF(198, 38)));
 }
 
+TEST(OverlayLook, TextFromOtherProgramsStaysOnOneLine) {
+    struct Row {
+        const char* name;
+        QString text;
+        QString expected;
+    } rows[] = {
+        {"ordinary text", QString::fromUtf8("Left Half · Editor"),
+         QString::fromUtf8("Left Half · Editor")},
+        {"line feed", "Left · Two\nLines", "Left · Two Lines"},
+        {"carriage return and tab", "a\r\tb", "a  b"},
+        {"a terminal escape", "\x1b[2JEditor", " [2JEditor"},
+        {"delete", QString("x") + QChar(0x7f), "x "},
+        {"line separator", QString("a") + QChar(0x2028) + "b", "a b"},
+        {"paragraph separator", QString("a") + QChar(0x2029) + "b", "a b"},
+        {"markup is text, not a break", "<br>Editor", "<br>Editor"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(overlaySingleLine(row.text), row.expected);
+    }
+}
+
 double luminance(const QColor& color) {
     auto channel = [](double c) {
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
