@@ -9,6 +9,9 @@
 #include "app/control/control_paths.h"
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
+#include "app/overlay/confirmation_overlay.h"
+#include "app/overlay/overlay_presenter.h"
+#include "app/overlay/x11_overlay_desk.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
 #include "app/resident/status_report.h"
@@ -76,8 +79,11 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         return 1;
     }
 
-    StreamPresenter presenter(options.printMessages ? &std::cerr : nullptr);
     QtScheduler scheduler;
+    StreamPresenter terminal(options.printMessages ? &std::cerr : nullptr);
+    X11OverlayDesk overlayDesk(*connection);
+    ConfirmationOverlay overlay(overlayDesk, scheduler);
+    OverlayPresenter presenter(overlay, &terminal);
     XcbEventPump pump(*connection);
     QObject::connect(&pump, &XcbEventPump::connectionLost, &application, [] {
         std::cerr << "tilvar: the X server went away.\n";

@@ -6,7 +6,7 @@
 namespace tilvar {
 
 struct ResidentOptions {
-    // Write every message to standard error (until the overlay shows them).
+    // Write every message to standard error too, beside the overlay.
     bool printMessages = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Messages as lines on a stream (standard error of a resident app started
-// from a terminal), until the overlay shows them on screen.
+// from a terminal), beside the overlay that shows them on screen.
 
 #include <ostream>
 
