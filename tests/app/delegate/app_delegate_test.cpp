@@ -26,7 +26,7 @@ DisplayInfo display(std::uint32_t id, const std::string& name, Rect frame) {
     return DisplayInfo{id, name, name, frame, frame};
 }
 
-struct FakeDesktop final : DelegateDesktop {
+struct ScriptedDelegateDesktop final : DelegateDesktop {
     std::string problem;
     std::optional<WindowID> focused;
     std::optional<Rect> focusedFrame;
@@ -104,7 +104,7 @@ class Delegate : public ::testing::Test {
     std::shared_ptr<SimulatedWindowSystem> world = std::make_shared<SimulatedWindowSystem>();
     std::set<std::string> excluded;
     OneWindow actions;
-    FakeDesktop desktop;
+    ScriptedDelegateDesktop desktop;
     RecordingPresenter presenter;
     ManualClock clock;
     std::unique_ptr<AppDelegate> delegate;

@@ -24,7 +24,7 @@ DisplayInfo display(std::uint32_t id, const std::string& name, Rect frame) {
 // A scripted desktop. Windows land where they are sent, except that a window
 // with a minimum size grows from the target's top-left corner (as X window
 // managers do) and a fixed-size window only moves.
-class FakeDesktop final : public WindowActionSystem {
+class ScriptedWindowActionSystem final : public WindowActionSystem {
   public:
     std::vector<DisplayInfo> displayList{display(1, "Main", {0, 0, 1440, 900})};
     std::map<WindowID, DiscoveredWindow> windows;
@@ -79,7 +79,7 @@ class FakeDesktop final : public WindowActionSystem {
 // One desktop, clock and controller.
 struct Scene {
     WindowActionSettings settings{8, 8, {"Ignored"}};
-    FakeDesktop desktop;
+    ScriptedWindowActionSystem desktop;
     ManualClock clock;
     WindowActionController controller{desktop, [this] { return settings; }, clock.function()};
 
@@ -251,7 +251,7 @@ TEST_F(WindowActions, NoFocusedWindowMovesNothing) {
 }
 
 TEST(WindowActionLifetime, AControllerGoneBeforeTheMoveSettlesNeverCompletes) {
-    FakeDesktop desktop;
+    ScriptedWindowActionSystem desktop;
     desktop.deferred = true;
     desktop.add(1, {300, 200, 640, 400});
     bool completed = false;
