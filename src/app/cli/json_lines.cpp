@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_engine/json_duplicate_keys.h"
+
 namespace tilvar {
 
 using json = nlohmann::json;
@@ -92,6 +94,9 @@ Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
     }
     // Depth is the first problem even when the line also breaks off later.
     if (tooDeep) parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+    if (parsed.error.empty())
+        if (auto key = firstDuplicateKey(line))
+            parsed.error = "duplicate key " + quotedForError(*key);
     return parsed;
 }
 
@@ -235,8 +240,8 @@ int answerJsonLines(std::istream& in, std::ostream& out, const LineAnswerer& ans
 std::string describeLimits(const JsonLinesLimits& limits) {
     return "Each input line is at most " + std::to_string(limits.maxLineBytes) +
            " bytes and nests arrays and objects at most " + std::to_string(limits.maxDepth) +
-           " levels deep. Numbers beyond the range of a double are refused, and so is an answer "
-           "that would not be finite.";
+           " levels deep. An object that names a key twice is refused, and so are numbers beyond "
+           "the range of a double and an answer that would not be finite.";
 }
 
 }  // namespace tilvar

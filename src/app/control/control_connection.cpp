@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/control/control_protocol.h"
+#include "app/control/control_request.h"
 
 namespace tilvar {
 namespace {
@@ -127,15 +128,12 @@ void ControlConnection::processLines() {
 }
 
 void ControlConnection::dispatch(std::string_view line) {
-    nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-    if (request.is_discarded()) {
-        answer(controlError("the request is not valid JSON"));
+    Decoded<nlohmann::json> decoded = decodeControlRequest(line);
+    if (!decoded) {
+        answer(controlError(decoded.error));
         return;
     }
-    if (!request.is_object()) {
-        answer(controlError("the request is not a JSON object"));
-        return;
-    }
+    const nlohmann::json& request = *decoded.value;
     awaiting_ = true;
     auto answered = std::make_shared<bool>(false);
     handler_(request, [weak = weak_from_this(), answered](nlohmann::json value) {
