@@ -18,6 +18,7 @@
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
+#include "app/settings/settings_file_report.h"
 #include "app/x11_backend/x11_backend.h"
 #include "arrange_core/arrange_coordinator.h"
 #include "window_kit/connection.h"
@@ -202,7 +203,8 @@ int runArrange(const ArrangeOptions& options) {
     auto x11 = std::make_shared<X11Backend>(*connection, loop);
     auto seen = std::make_shared<RecordingBackend>(x11);
     // The user's settings, read only: what this run learns is not kept.
-    JsonStore store(settingsFilePath());
+    JsonStore store(settingsFilePath(), JsonStore::Access::readOnly);
+    reportSettingsFileProblem(store, std::cerr);
     Settings settings(store);
     const auto& ignored = settings.ignoredApps();
     x11->setExcludedBundleIDs(std::set<std::string>(ignored.begin(), ignored.end()));

@@ -22,6 +22,7 @@
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
+#include "app/settings/settings_file_report.h"
 #include "app/window_actions/window_action_controller.h"
 #include "app/window_actions/x11_window_action_system.h"
 #include "window_kit/connection.h"
@@ -77,7 +78,8 @@ int runActionOnce(WindowAction action, bool asJson) {
     std::unique_ptr<Connection> connection = openDisplay(std::cerr, true);
     if (!connection) return exit_status::noWindowAccess;
     PollLoop loop(*connection);
-    JsonStore store(settingsFilePath());
+    JsonStore store(settingsFilePath(), JsonStore::Access::readOnly);
+    reportSettingsFileProblem(store, std::cerr);
     Settings settings(store);
     X11WindowActionSystem system(*connection, loop, nullptr);
     WindowActionController controller(system, [&settings] {
@@ -162,7 +164,8 @@ int runStatus(bool asJson) {
     }
     if (status.is_null()) {
         std::unique_ptr<Connection> connection = Connection::open();
-        JsonStore store(settingsFilePath());
+        JsonStore store(settingsFilePath(), JsonStore::Access::readOnly);
+        reportSettingsFileProblem(store, std::cerr);
         ShortcutStore shortcuts(store);
         status =
             statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file()});

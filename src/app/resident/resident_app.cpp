@@ -1,5 +1,6 @@
 #include "app/resident/resident_app.h"
 
+#include <syslog.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
+#include "app/settings/settings_file_report.h"
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/window_actions/x11_window_action_system.h"
 #include "app/x11_backend/x11_backend.h"
@@ -40,11 +42,13 @@ constexpr int kNoDisplayStatus = 3;
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
 
+// Shown like any message, and logged too: the resident app usually runs
+// with no terminal, and the message may be gone before anyone reads it.
 void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
-    if (store.opening().kind == JsonStore::Opening::Kind::keptAside ||
-        store.opening().kind == JsonStore::Opening::Kind::ignored) {
-        presenter.showMessage(store.opening().problem, AppDelegate::messageDuration);
-    }
+    auto report = settingsFileReport(store);
+    if (!report) return;
+    ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", report->c_str());
+    presenter.showMessage(*report, AppDelegate::messageDuration);
 }
 
 // "tilvar: running on :1. Ctrl+Alt+Super+A arranges; Ctrl+C quits."
@@ -87,7 +91,7 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         return 1;
     }
 
-    JsonStore store(settingsFilePath());
+    JsonStore store(settingsFilePath(), JsonStore::Access::owner);
     Settings settings(store);
     ShortcutStore shortcuts(store);
     StreamPresenter presenter(options.printMessages ? &std::cerr : nullptr);
