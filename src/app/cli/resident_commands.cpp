@@ -37,6 +37,8 @@ using Action = ArrangeCoordinator::Action;
 // An arrangement waits at most twice for the window manager; this only
 // guards against an app that stopped answering altogether.
 constexpr std::chrono::seconds kAnswerTimeout{10};
+// The app answers a status request at once; one that takes longer is stuck.
+constexpr std::chrono::seconds kStatusTimeout{3};
 
 int exitStatusOf(const std::string& outcome) {
     if (outcome == "arranged" || outcome == "restored" || outcome == "moved") {
@@ -179,7 +181,7 @@ int runStatus(bool asJson) {
     std::optional<std::string> unanswered;
     if (auto display = displayName()) {
         ControlAnswer reply = sendControlRequest(controlSocketPath(*display),
-                                                 {{"command", "status"}}, kAnswerTimeout);
+                                                 {{"command", "status"}}, kStatusTimeout);
         if (reply.outcome == ControlAnswer::Outcome::failed) {
             unanswered = reply.problem;
         } else if (reply.outcome == ControlAnswer::Outcome::answered) {
