@@ -3,9 +3,13 @@
 // commands sent over its control socket.
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -319,6 +323,150 @@ TEST_F(ResidentApp, OneJsonAnswerWithAndWithoutTheRunningApp) {
         }
     }
     (void)windows;
+}
+
+// CPU time the process has used so far, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stol(field);  // utime, stime
+    return ticks;
+}
+
+std::size_t openDescriptors(pid_t pid) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        ++count;
+    return count;
+}
+
+// About as many idle connections as one process may hold descriptors: the
+// app stays small and quiet, still answers, and serves normally once they go.
+TEST_F(ResidentApp, ManyIdleConnectionsLeaveItAnswering) {
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    // Raised here only, after the app started with the usual 1024.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit raised = saved;
+    raised.rlim_cur = std::min<rlim_t>(saved.rlim_max, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    if (raised.rlim_cur < 1200) GTEST_SKIP() << "cannot open 1,100 descriptors here";
+
+    std::vector<int> idle;
+    for (int i = 0; i < 1100; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+            << "connection " << i << ": " << std::strerror(errno);
+        idle.push_back(fd);
+    }
+
+    CliRun status = tilvar({"status", "--json"});
+    EXPECT_EQ(status.status, 0) << status.out;
+    EXPECT_EQ(json::parse(status.out, nullptr, false).value("running", false), true) << status.out;
+    EXPECT_LT(openDescriptors(resident_->pid()), 200u);
+    const long before = cpuTicks(resident_->pid());
+    ::usleep(2000 * 1000);
+    const long used = cpuTicks(resident_->pid()) - before;
+    EXPECT_LE(used, 2 * ::sysconf(_SC_CLK_TCK) / 20) << "more than 5 % of a CPU while idle";
+
+    for (int fd : idle)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    CliRun after = tilvar({"layout", "columns"});
+    EXPECT_NE(after.out.find("No windows to arrange on "), std::string::npos) << after.out;
+    EXPECT_EQ(tilvar({"status"}).status, 0);
+}
+
+// A stopped app keeps its socket but answers nobody: that is not "not running".
+TEST_F(ResidentApp, StatusTellsAnAppThatDoesNotAnswerFromOneThatIsNotRunning) {
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    ASSERT_EQ(::kill(resident_->pid(), SIGSTOP), 0);
+    CliRun status = tilvar({"status"});
+    ::kill(resident_->pid(), SIGCONT);
+    EXPECT_EQ(status.status, 1) << status.out;
+    EXPECT_NE(status.out.find("tilvar is running on " + desktop_->display() +
+                              " but did not answer: the running tilvar did not answer in time"),
+              std::string::npos)
+        << status.out;
+    EXPECT_EQ(status.out.find("not running"), std::string::npos) << status.out;
+    EXPECT_EQ(tilvar({"status"}).status, 0) << "answers again once it runs";
+}
+
+TEST_F(ResidentApp, CorruptSettingsFileIsKeptAsideAndReported) {
+    const fs::path settings = desktop_->directory() + "/config/tilvar/settings.json";
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << "{\"gap\": 4,";
+    // Commands that only read it leave it where it is.
+    CliRun status = tilvar({"status"});
+    EXPECT_NE(status.out.find("tilvar: The settings file " + settings.string() +
+                              " can't be used: it is not valid JSON. It is left as it is"),
+              std::string::npos)
+        << status.out;
+    EXPECT_EQ(readFile(settings), "{\"gap\": 4,");
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    ASSERT_TRUE(waitForMessages(1)) << log();
+    const std::string said = messages().front();
+    EXPECT_EQ(said.rfind("The settings file " + settings.string() +
+                             " can't be used: it is not valid JSON. It was moved to " +
+                             settings.string() + ".corrupt-",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find(", and tilvar uses the default settings."), std::string::npos) << said;
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(settings.parent_path()))
+        if (entry.path().filename().string().starts_with("settings.json.corrupt-"))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), "{\"gap\": 4,");
+    EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+    fs::remove_all(settings.parent_path());
+}
+
+// When the X server dies, Qt ends the process before tilvar's own shutdown;
+// the socket file must go all the same. It raced, so a few rounds.
+TEST(ResidentAppServerDeath, SocketFileGoesWithTheProcess) {
+    std::string pattern = (fs::temp_directory_path() / "tilvar-runtime.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path runtime = pattern;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto desktop = VirtualDesktop::start({});
+        ASSERT_TRUE(desktop);
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string variable = *entry;
+            if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("XDG_", 0) != 0)
+                variables.push_back(variable);
+        }
+        variables.push_back("DISPLAY=" + desktop->display());
+        variables.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        variables.push_back("XDG_CONFIG_HOME=" + desktop->directory() + "/config");
+        const fs::path socket = runtime / "tilvar" / socketFileName(desktop->display());
+        const std::string log = runtime.string() + "/resident.log";
+        fs::create_directories(runtime / "tilvar");
+        fs::permissions(runtime / "tilvar", fs::perms::owner_all);
+        auto resident =
+            ChildProcess::spawn({TILVAR_EXECUTABLE, "daemon", "--print-messages"}, variables, log);
+        ASSERT_TRUE(resident);
+        ASSERT_TRUE(waitForFolder(runtime / "tilvar", [&] {
+            return sendControlRequest(socket, {{"command", "status"}}, 1000ms).outcome ==
+                   ControlAnswer::Outcome::answered;
+        })) << readFile(log);
+
+        desktop.reset();  // the window manager and the X server go away
+        EXPECT_TRUE(resident->waitForExit(10000ms)) << readFile(log);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(socket))) << readFile(log);
+    }
+    fs::remove_all(runtime);
 }
 
 }  // namespace

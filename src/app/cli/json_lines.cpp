@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_engine/json_duplicate_keys.h"
+
 namespace tilvar {
 
 using json = nlohmann::json;
@@ -18,36 +20,48 @@ using json = nlohmann::json;
 namespace {
 
 // Reads lines of at most a given length; longer ones are skipped to their end.
+// A line is read a chunk at a time, so memory follows the line, not the limit.
 class LineReader {
   public:
     enum class Status { line, tooLong, end };
 
-    LineReader(std::istream& in, std::size_t maxBytes) : in_(in), maxBytes_(maxBytes) {
-        // Room for one byte beyond the limit, to tell a full line from a long one.
-        buffer_.resize(maxBytes + 2);
-    }
+    LineReader(std::istream& in, std::size_t maxBytes) : in_(in), maxBytes_(maxBytes) {}
 
     Status next(std::string& line) {
-        in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        const auto extracted = static_cast<std::size_t>(in_.gcount());
-        // A read error ends the input like its end would; retrying cannot help.
-        if (in_.bad() || (extracted == 0 && in_.eof())) return Status::end;
-        const bool endedByNewline = !in_.eof() && !in_.fail();
-        const std::size_t length = endedByNewline ? extracted - 1 : extracted;
-        if (in_.fail() && !in_.eof()) {  // the buffer filled up before the newline
-            in_.clear();
-            in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-            return Status::tooLong;
+        line.clear();
+        bool started = false;
+        while (true) {
+            in_.getline(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+            const auto extracted = static_cast<std::size_t>(in_.gcount());
+            // A read error ends the input like its end would; retrying cannot help.
+            if (in_.bad() || (extracted == 0 && in_.eof()))
+                return started ? finished(line) : Status::end;
+            started = true;
+            const bool endedByNewline = !in_.eof() && !in_.fail();
+            if (endedByNewline || in_.eof()) {
+                line.append(chunk_.data(), endedByNewline ? extracted - 1 : extracted);
+                return finished(line);
+            }
+            in_.clear();  // the chunk filled up before the newline
+            line.append(chunk_.data(), extracted);
+            if (line.size() > maxBytes_) {
+                in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                line.clear();
+                return Status::tooLong;
+            }
         }
-        if (length > maxBytes_) return Status::tooLong;
-        line.assign(buffer_.data(), length);
-        return Status::line;
     }
 
   private:
+    Status finished(std::string& line) const {
+        if (line.size() <= maxBytes_) return Status::line;
+        line.clear();
+        return Status::tooLong;
+    }
+
     std::istream& in_;
     std::size_t maxBytes_;
-    std::vector<char> buffer_;
+    std::array<char, 64 * 1024> chunk_{};
 };
 
 bool isBlank(std::string_view text) {
@@ -92,6 +106,9 @@ Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
     }
     // Depth is the first problem even when the line also breaks off later.
     if (tooDeep) parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+    if (parsed.error.empty())
+        if (auto key = firstDuplicateKey(line))
+            parsed.error = "duplicate key " + quotedForError(*key);
     return parsed;
 }
 
@@ -235,8 +252,8 @@ int answerJsonLines(std::istream& in, std::ostream& out, const LineAnswerer& ans
 std::string describeLimits(const JsonLinesLimits& limits) {
     return "Each input line is at most " + std::to_string(limits.maxLineBytes) +
            " bytes and nests arrays and objects at most " + std::to_string(limits.maxDepth) +
-           " levels deep. Numbers beyond the range of a double are refused, and so is an answer "
-           "that would not be finite.";
+           " levels deep. An object that names a key twice is refused, and so are numbers beyond "
+           "the range of a double and an answer that would not be finite.";
 }
 
 }  // namespace tilvar

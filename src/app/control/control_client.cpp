@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "app/control/control_protocol.h"
 #include "app/control/unix_socket.h"
@@ -17,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 // Answers list windows and shortcuts; anything near this is not ours.
 constexpr std::size_t kMaxAnswerBytes = 16 * 1024 * 1024;
+// How long an answer sent before the request was taken is looked for.
+constexpr std::chrono::milliseconds kEarlyAnswerWait{200};
 
 ControlAnswer failure(std::string problem) {
     return {ControlAnswer::Outcome::failed, nullptr, std::move(problem)};
@@ -32,6 +35,49 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
     }
+}
+
+// A full listen queue refuses a connect at once (EAGAIN) rather than making
+// it wait: it is tried again until the deadline, since a busy app is still
+// running.
+SocketConnection connectBefore(const std::filesystem::path& path, Clock::time_point deadline) {
+    while (true) {
+        SocketConnection connection = connectToSocket(path);
+        bool queueFull = connection.outcome == SocketConnection::Outcome::failed &&
+                         (connection.error == EAGAIN || connection.error == EWOULDBLOCK);
+        if (!queueFull || Clock::now() >= deadline) return connection;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The first line the other end sends, or why there is none.
+ControlAnswer readAnswer(int fd, Clock::time_point deadline) {
+    std::string answer;
+    while (answer.find('\n') == std::string::npos) {
+        if (answer.size() > kMaxAnswerBytes) return failure("the answer is too long");
+        if (!waitFor(fd, POLLIN, deadline))
+            return failure("the running tilvar did not answer in time");
+        char buffer[16 * 1024];
+        ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            answer.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            return failure("the running tilvar closed the connection without an answer");
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return failure(std::string("reading the answer failed: ") + std::strerror(errno));
+        }
+    }
+    answer.resize(answer.find('\n'));
+    nlohmann::json value = nlohmann::json::parse(answer, nullptr, false);
+    if (value.is_discarded() || !value.is_object()) {
+        return failure("the running tilvar gave an answer that is not a JSON object");
+    }
+    // Refused for want of room: it runs, but did not take this request.
+    if (value.value("busy", false) == true) {
+        std::string problem = value.value("error", "it is busy");
+        return {ControlAnswer::Outcome::failed, std::move(value), std::move(problem)};
+    }
+    return {ControlAnswer::Outcome::answered, std::move(value), {}};
 }
 
 bool sendAll(int fd, const std::string& data, Clock::time_point deadline) {
@@ -56,7 +102,7 @@ bool sendAll(int fd, const std::string& data, Clock::time_point deadline) {
 ControlAnswer sendControlRequest(const std::filesystem::path& socketPath,
                                  const nlohmann::json& request, std::chrono::milliseconds timeout) {
     Clock::time_point deadline = Clock::now() + timeout;
-    SocketConnection connection = connectToSocket(socketPath);
+    SocketConnection connection = connectBefore(socketPath, deadline);
     switch (connection.outcome) {
         case SocketConnection::Outcome::connected:
             break;
@@ -73,30 +119,15 @@ ControlAnswer sendControlRequest(const std::filesystem::path& socketPath,
         return failure(socketPath.string() + " is served by another user");
     }
     if (!sendAll(fd, controlLine(request), deadline)) {
+        // It may have answered before it stopped reading (busy, refused):
+        // that answer says more than the broken pipe.
+        ControlAnswer early = readAnswer(fd, std::min(deadline, Clock::now() + kEarlyAnswerWait));
+        if (early.outcome == ControlAnswer::Outcome::answered || !early.answer.is_null()) {
+            return early;
+        }
         return failure("the running tilvar did not take the request");
     }
-
-    std::string answer;
-    while (answer.find('\n') == std::string::npos) {
-        if (answer.size() > kMaxAnswerBytes) return failure("the answer is too long");
-        if (!waitFor(fd, POLLIN, deadline))
-            return failure("the running tilvar did not answer in time");
-        char buffer[16 * 1024];
-        ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got > 0) {
-            answer.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            return failure("the running tilvar closed the connection without an answer");
-        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            return failure(std::string("reading the answer failed: ") + std::strerror(errno));
-        }
-    }
-    answer.resize(answer.find('\n'));
-    nlohmann::json value = nlohmann::json::parse(answer, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
-        return failure("the running tilvar gave an answer that is not a JSON object");
-    }
-    return {ControlAnswer::Outcome::answered, std::move(value), {}};
+    return readAnswer(fd, deadline);
 }
 
 }  // namespace tilvar

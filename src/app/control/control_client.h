@@ -14,10 +14,10 @@ struct ControlAnswer {
     enum class Outcome {
         answered,
         notRunning,  // no socket, or a stale one: no instance runs
-        failed,      // it runs but did not answer properly in time
+        failed,      // it runs but did not answer properly in time, or was too busy to
     };
     Outcome outcome = Outcome::failed;
-    nlohmann::json answer;  // when answered
+    nlohmann::json answer;  // the answer line, when one came (also a "busy" refusal)
     std::string problem;    // when failed, for the user
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/control/control_protocol.h"
+#include "app/control/control_request.h"
 
 namespace tilvar {
 namespace {
@@ -29,8 +30,15 @@ void retire(std::unique_ptr<QSocketNotifier>& notifier) {
 }  // namespace
 
 ControlConnection::ControlConnection(UniqueFd fd, const Handler& handler,
-                                     std::function<void()> closed)
-    : fd_(std::move(fd)), handler_(handler), onClosed_(std::move(closed)) {}
+                                     std::function<void()> closed, Options options)
+    : fd_(std::move(fd)),
+      handler_(handler),
+      onClosed_(std::move(closed)),
+      options_(std::move(options)) {
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(options_.idleTimeout);
+    QObject::connect(&idleTimer_, &QTimer::timeout, [this] { close(); });
+}
 
 ControlConnection::~ControlConnection() {
     shutDown();
@@ -41,7 +49,14 @@ void ControlConnection::start() {
     writeNotifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Write);
     QObject::connect(readNotifier_.get(), &QSocketNotifier::activated, [this] { readable(); });
     QObject::connect(writeNotifier_.get(), &QSocketNotifier::activated, [this] { writable(); });
+    becameIdle();
+    if (options_.refusal) answer(*options_.refusal);
     updateNotifiers();
+}
+
+void ControlConnection::becameIdle() {
+    lastActivity_ = Clock::now();
+    idleTimer_.start();
 }
 
 void ControlConnection::close() {
@@ -52,6 +67,7 @@ void ControlConnection::close() {
 
 void ControlConnection::shutDown() {
     closed_ = true;
+    idleTimer_.stop();
     retire(readNotifier_);
     retire(writeNotifier_);
     fd_.reset();
@@ -79,8 +95,22 @@ void ControlConnection::writable() {
     processLines();
 }
 
+// What a refused client sends is read only to see where its first line
+// ends, and dropped.
+void ControlConnection::refuseRest() {
+    const bool lineEnded = in_.find('\n') != std::string::npos;
+    in_.clear();
+    if (lineEnded || peerClosed_) closeWhenFlushed_ = true;
+    if (closeWhenFlushed_ && out_.empty()) {
+        close();
+        return;
+    }
+    updateNotifiers();
+}
+
 void ControlConnection::processLines() {
     if (processing_ || closed_) return;
+    if (options_.refusal) return refuseRest();
     processing_ = true;
     while (ready()) {
         std::size_t newline = in_.find('\n', consumed_);
@@ -127,16 +157,15 @@ void ControlConnection::processLines() {
 }
 
 void ControlConnection::dispatch(std::string_view line) {
-    nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-    if (request.is_discarded()) {
-        answer(controlError("the request is not valid JSON"));
+    Decoded<nlohmann::json> decoded = decodeControlRequest(line);
+    if (!decoded) {
+        answer(controlError(decoded.error));
         return;
     }
-    if (!request.is_object()) {
-        answer(controlError("the request is not a JSON object"));
-        return;
-    }
+    const nlohmann::json& request = *decoded.value;
     awaiting_ = true;
+    lastActivity_ = Clock::now();
+    idleTimer_.stop();
     auto answered = std::make_shared<bool>(false);
     handler_(request, [weak = weak_from_this(), answered](nlohmann::json value) {
         if (*answered) return;
@@ -144,6 +173,7 @@ void ControlConnection::dispatch(std::string_view line) {
         auto self = weak.lock();
         if (!self || self->closed_) return;
         self->awaiting_ = false;
+        self->becameIdle();
         self->answer(value);
         self->processLines();
     });
@@ -169,12 +199,17 @@ void ControlConnection::flush() {
             return;
         }
     }
+    if (closeWhenFlushed_ && out_.empty()) {
+        close();
+        return;
+    }
     updateNotifiers();
 }
 
 void ControlConnection::updateNotifiers() {
     if (closed_ || processing_) return;
-    readNotifier_->setEnabled(!peerClosed_ && ready());
+    const bool reading = options_.refusal ? !closeWhenFlushed_ : ready();
+    readNotifier_->setEnabled(!peerClosed_ && reading);
     writeNotifier_->setEnabled(!out_.empty());
 }
 

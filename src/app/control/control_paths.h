@@ -10,8 +10,16 @@
 namespace tilvar {
 
 // $XDG_RUNTIME_DIR/tilvar when XDG_RUNTIME_DIR is an absolute path, else
-// /tmp/tilvar-<uid>.
+// runtimeFolderWithoutSession("/tmp/tilvar-<uid>", "$XDG_CACHE_HOME/tilvar/
+// runtime-<host name>" or "~/.cache/tilvar/runtime-<host name>").
 std::filesystem::path runtimeFolderPath();
+
+// `shared` unless something other than this user's own folder is there (anyone
+// may create a name in /tmp first, to keep tilvar from starting); then
+// `fallback`, a place in the user's home that no one else can take. Server
+// and clients decide alike, so they meet in the same place.
+std::filesystem::path runtimeFolderWithoutSession(const std::filesystem::path& shared,
+                                                  const std::filesystem::path& fallback);
 
 // "display-" + the display name without its screen number, every character
 // other than letters, digits, '.', '_' and '-' replaced by '_', + ".socket":

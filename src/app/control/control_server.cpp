@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "app/control/control_protocol.h"
 #include "app/control/runtime_folder.h"
@@ -14,7 +16,53 @@
 namespace tilvar {
 namespace {
 
-constexpr int kBacklog = 16;
+// Connects come in bursts (a script binding keys, several commands at once);
+// the kernel caps this at its own limit.
+constexpr int kBacklog = SOMAXCONN;
+// At most this many are accepted per wake-up, so that a flood of connects
+// cannot push out a client accepted a moment ago before its request is read.
+constexpr int kAcceptsPerWake = 16;
+// Out of descriptors: wait this long before accepting again.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+// Qt's xcb platform ends the process with exit() when the X server goes away,
+// before any of tilvar's own shutdown has run. The socket files of servers
+// still listening are removed then too, by this object's destructor, which
+// exit() runs (a child process that merely inherited it removes nothing).
+class SocketFilesAtExit {
+  public:
+    struct Entry {
+        const void* owner;
+        std::filesystem::path path;
+        dev_t device;
+        ino_t inode;
+        pid_t process = ::getpid();
+    };
+    static SocketFilesAtExit& instance() {
+        static SocketFilesAtExit files;
+        return files;
+    }
+    void add(Entry entry) { entries_.push_back(std::move(entry)); }
+    void remove(const void* owner) {
+        std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
+    }
+    ~SocketFilesAtExit() {
+        for (const Entry& entry : entries_) {
+            if (entry.process == ::getpid()) removeIfOurs(entry.path, entry.device, entry.inode);
+        }
+    }
+    static void removeIfOurs(const std::filesystem::path& path, dev_t device, ino_t inode) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && status.st_dev == device &&
+            status.st_ino == inode) {
+            ::unlink(path.c_str());
+        }
+    }
+
+  private:
+    SocketFilesAtExit() = default;
+    std::vector<Entry> entries_;
+};
 
 ControlServer::Start failed(std::string problem) {
     return {ControlServer::Start::Outcome::failed, std::move(problem)};
@@ -59,8 +107,14 @@ ControlServer::Start::Outcome clearSocketFile(const std::filesystem::path& path,
 
 }  // namespace
 
-ControlServer::ControlServer(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {}
+ControlServer::ControlServer(Handler handler, Limits limits, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), limits_(limits) {
+    acceptPause_.setSingleShot(true);
+    acceptPause_.setInterval(kAcceptPause);
+    connect(&acceptPause_, &QTimer::timeout, this, [this] {
+        if (acceptNotifier_) acceptNotifier_->setEnabled(true);
+    });
+}
 
 ControlServer::~ControlServer() {
     stop();
@@ -107,6 +161,7 @@ ControlServer::Start ControlServer::listen(const std::filesystem::path& socketPa
     socketDevice_ = status.st_dev;
     socketInode_ = status.st_ino;
     listener_ = std::move(listener);
+    SocketFilesAtExit::instance().add({this, socketPath_, socketDevice_, socketInode_});
     acceptNotifier_ = std::make_unique<QSocketNotifier>(listener_.get(), QSocketNotifier::Read);
     connect(acceptNotifier_.get(), &QSocketNotifier::activated, this,
             &ControlServer::acceptPending);
@@ -114,30 +169,72 @@ ControlServer::Start ControlServer::listen(const std::filesystem::path& socketPa
 }
 
 void ControlServer::acceptPending() {
-    while (true) {
+    // More than this waiting: the notifier fires again on the next round.
+    for (int accepted = 0; accepted < kAcceptsPerWake;) {
         UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!fd) return;  // EAGAIN, or a client that gave up meanwhile
-        accepted(std::move(fd));
+        if (fd) {
+            this->accepted(std::move(fd));
+            ++accepted;
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        // The connection stays queued and the notifier would fire again at
+        // once, for as long as the descriptors are gone.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            pauseAccepting();
+        }
+        return;  // EAGAIN: none left
     }
 }
 
+void ControlServer::pauseAccepting() {
+    if (!acceptNotifier_) return;
+    acceptNotifier_->setEnabled(false);
+    acceptPause_.start();
+}
+
 void ControlServer::accepted(UniqueFd fd) {
-    auto uid = peerUid(fd.get());
-    if (!uid || *uid != ::geteuid()) {
-        std::string line = controlLine(controlError("permission denied"));
-        // Best effort: the refusal must not wait for the stranger.
+    if (connections_.size() >= limits_.maxConnections && !closeIdlest()) {
+        nlohmann::json busy = controlError(
+            "tilvar is busy: " + std::to_string(limits_.maxConnections) + " requests are running");
+        busy["busy"] = true;
+        std::string line = controlLine(busy);
+        // Best effort: the answer must not wait for the client.
         [[maybe_unused]] ssize_t sent =
             ::send(fd.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         return;
     }
+    ControlConnection::Options options{limits_.idleTimeout, std::nullopt};
+    auto uid = peerUid(fd.get());
+    if (!uid || *uid != ::geteuid()) options.refusal = controlError("permission denied");
     std::uint64_t id = nextConnection_++;
-    auto connection = std::make_shared<ControlConnection>(std::move(fd), handler_, [this, id] {
-        // Not from inside the connection's own call.
-        QMetaObject::invokeMethod(
-            this, [this, id] { connections_.erase(id); }, Qt::QueuedConnection);
-    });
+    auto connection = std::make_shared<ControlConnection>(
+        std::move(fd), handler_,
+        [this, id] {
+            // Not from inside the connection's own call.
+            QMetaObject::invokeMethod(
+                this, [this, id] { connections_.erase(id); }, Qt::QueuedConnection);
+        },
+        std::move(options));
     connections_[id] = connection;
     connection->start();
+}
+
+// Makes room for a new client: a connection that waits for nothing but its
+// client's next line is the one to give up.
+bool ControlServer::closeIdlest() {
+    auto idlest = connections_.end();
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        if (it->second->isAwaitingAnswer()) continue;
+        if (idlest == connections_.end() ||
+            it->second->lastActivity() < idlest->second->lastActivity()) {
+            idlest = it;
+        }
+    }
+    if (idlest == connections_.end()) return false;
+    idlest->second->shutDown();
+    connections_.erase(idlest);
+    return true;
 }
 
 void ControlServer::stop() {
@@ -148,13 +245,11 @@ void ControlServer::stop() {
         acceptNotifier_->setEnabled(false);
         acceptNotifier_.release()->deleteLater();
     }
+    acceptPause_.stop();
     if (listener_) {
         listener_.reset();
-        struct stat status {};
-        if (::lstat(socketPath_.c_str(), &status) == 0 && status.st_dev == socketDevice_ &&
-            status.st_ino == socketInode_) {
-            ::unlink(socketPath_.c_str());
-        }
+        SocketFilesAtExit::instance().remove(this);
+        SocketFilesAtExit::removeIfOurs(socketPath_, socketDevice_, socketInode_);
     }
     lock_.release();
 }

@@ -3,11 +3,20 @@
 // The resident app's control socket: other tilvar processes of the same user
 // send it commands (see control_protocol.h). Listening on it also makes this
 // process the one instance for its user and display.
+//
+// It stays responsive when clients misbehave: it holds at most
+// `maxConnections` at once, and a new client takes the place of the one that
+// has been idle longest (see ControlConnection); idle ones are closed after
+// the idle timeout. When the process runs out of descriptors it stops
+// accepting for a moment rather than trying again at once.
 
 #include <sys/types.h>
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -30,13 +39,20 @@ class ControlServer : public QObject {
     // reply is ignored, and so is a reply for a client that has gone.
     using Handler = ControlConnection::Handler;
 
+    struct Limits {
+        std::size_t maxConnections = 64;
+        std::chrono::milliseconds idleTimeout{10000};
+    };
+
     struct Start {
         enum class Outcome { listening, alreadyRunning, failed };
         Outcome outcome = Outcome::failed;
         std::string problem;  // set when failed, for the user
     };
 
-    explicit ControlServer(Handler handler, QObject* parent = nullptr);
+    explicit ControlServer(Handler handler, QObject* parent = nullptr)
+        : ControlServer(std::move(handler), Limits{}, parent) {}
+    ControlServer(Handler handler, Limits limits, QObject* parent = nullptr);
     // Stops listening and removes the socket file.
     ~ControlServer() override;
 
@@ -52,9 +68,13 @@ class ControlServer : public QObject {
   private:
     void acceptPending();
     void accepted(UniqueFd fd);
+    bool closeIdlest();
+    void pauseAccepting();
     void stop();
 
     Handler handler_;
+    Limits limits_;
+    QTimer acceptPause_;
     std::filesystem::path socketPath_;
     InstanceLock lock_;
     UniqueFd listener_;

@@ -20,9 +20,18 @@ std::string octal(mode_t mode) {
     return text;
 }
 
+void makeMissing(const std::filesystem::path& folder) {
+    if (!folder.has_relative_path() || ::access(folder.c_str(), F_OK) == 0) return;
+    makeMissing(folder.parent_path());
+    ::mkdir(folder.c_str(), 0700);  // a failure shows when the folder itself is made
+}
+
 }  // namespace
 
 RuntimeFolderCheck prepareRuntimeFolder(const std::filesystem::path& folder) {
+    // The folder in the user's home (runtimeFolderWithoutSession) may lack
+    // its parents; they are made private too. Existing ones are left as they are.
+    makeMissing(folder.parent_path());
     // mkdir never follows a link in the last component: a planted link
     // fails with EEXIST and is caught by lstat below.
     if (::mkdir(folder.c_str(), 0700) == 0) {

@@ -14,8 +14,8 @@ struct RuntimeFolderCheck {
     std::string problem;  // why the folder is refused, for the user
 };
 
-// Creates `folder` with mode 0700 when it is missing (its parent must exist),
-// and checks it either way. An unsafe folder is refused as it is, never
+// Creates `folder` with mode 0700 when it is missing (and its missing
+// parents, also 0700), and checks it either way. An unsafe folder is refused as it is, never
 // repaired: someone else may be holding it open.
 RuntimeFolderCheck prepareRuntimeFolder(const std::filesystem::path& folder);
 

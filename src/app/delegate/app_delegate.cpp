@@ -35,7 +35,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
       windowActions_(std::make_unique<WindowActionController>(
           services.windowActionSystem,
           [&settings = settings_] { return windowActionSettings(settings); }, services.now)),
-      keepsUndoHistory_(services.keepsUndoHistory) {
+      resident_(services.resident) {
     syncSettings();
     settings_.setOnLayoutChange([this] { applyLayoutSettings(); });
     applyLayoutSettings();
@@ -142,7 +142,7 @@ void AppDelegate::run(ArrangeCoordinator::Action action, std::optional<WindowID>
         action, focusedID, primaryID, std::move(display),
         [this, completion = std::move(completion)](ArrangeCoordinator::Outcome outcome) {
             // Persisted after every arrange command, whatever its outcome.
-            settings_.setPreferredLayouts(coordinator_->preferredLayouts());
+            if (resident_) settings_.setPreferredLayouts(coordinator_->preferredLayouts());
             CommandReport report =
                 arrangeReport(outcome, settings_.showArrangeHUD(), undoShortcutText());
             report.recorded = backend_->recorded();
@@ -172,7 +172,7 @@ void AppDelegate::undo(Completion completion) {
     coordinator_->undo(
         [this, completion = std::move(completion)](ArrangeCoordinator::UndoResult result) {
             CommandReport report = undoReport(result);
-            settings_.setPreferredLayouts(coordinator_->preferredLayouts());
+            if (resident_) settings_.setPreferredLayouts(coordinator_->preferredLayouts());
             finish(report, completion);
         });
 }
@@ -229,7 +229,7 @@ std::optional<std::string> AppDelegate::message(const ArrangeCoordinator::Outcom
 }
 
 std::optional<std::string> AppDelegate::undoShortcutText() const {
-    if (!keepsUndoHistory_) return std::nullopt;
+    if (!resident_) return std::nullopt;
     auto shortcut = shortcuts_.shortcut(Command::undo());
     if (!shortcut) return std::nullopt;
     return shortcutText(*shortcut).toStdString();

@@ -48,9 +48,9 @@ class AppDelegate : public QObject {
         // Null where no key grabs exist (tests, the command line).
         GlobalShortcuts* globalShortcuts = nullptr;
         NowFunction now = BootClock::now;
-        // False for a command run once: nothing it does can be undone, so
-        // its messages don't offer to.
-        bool keepsUndoHistory = true;
+        // False for a command run once: nothing it learns outlives it (no
+        // undo, no remembered layout saved), so its messages don't offer undo.
+        bool resident = true;
     };
     using Completion = std::function<void(CommandReport)>;
 
@@ -130,7 +130,7 @@ class AppDelegate : public QObject {
     std::unique_ptr<ArrangeCoordinator> coordinator_;
     std::unique_ptr<WindowActionController> windowActions_;
     std::optional<std::string> conflictingWindowManager_;
-    bool keepsUndoHistory_;
+    bool resident_;
 };
 
 }  // namespace tilvar

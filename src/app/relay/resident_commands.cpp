@@ -17,6 +17,7 @@
 #include "app/resident/status_report.h"
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
+#include "app/settings/settings_file_report.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "layout_engine/layout_types.h"
 #include "layout_engine/window_action.h"
@@ -27,9 +28,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// Status is answered at once; this only guards against an app that stopped
-// answering altogether.
-constexpr std::chrono::seconds kAnswerTimeout{10};
+// The app answers a status request at once; one that takes longer is stuck.
+constexpr std::chrono::seconds kStatusTimeout{3};
 
 std::optional<std::string> displayName() {
     const char* display = std::getenv("DISPLAY");
@@ -58,7 +58,10 @@ void printStatus(const json& status) {
     const bool running = status.value("running", false);
     const std::string display =
         status["display"].is_string() ? status["display"].get<std::string>() : "no display";
-    if (running) {
+    if (running && !status.value("answering", true)) {
+        std::cout << "tilvar is running on " << display
+                  << " but did not answer: " << printable(status.value("problem", "")) << "\n";
+    } else if (running) {
         std::cout << "tilvar is running on " << display << " (process " << status["pid"].dump()
                   << ").\n";
     } else {
@@ -88,26 +91,46 @@ void printStatus(const json& status) {
     if (unbound > 0) std::cout << "  " << unbound << " commands have no shortcut.\n";
 }
 
+// Without an answer from the running app, what this process can see itself;
+// `unanswered` is why an app that runs did not answer.
+json localStatus(const std::optional<std::string>& unanswered) {
+    std::unique_ptr<Connection> connection = Connection::open();
+    JsonStore store(settingsFilePath(), JsonStore::Access::readOnly);
+    reportSettingsFileProblem(store, std::cerr);
+    ShortcutStore shortcuts(store);
+    json status =
+        statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file()});
+    if (unanswered) {
+        status["running"] = true;
+        status["answering"] = false;
+        status["problem"] = *unanswered;
+    }
+    return status;
+}
+
 int runStatus(bool asJson) {
     json status;
+    std::optional<std::string> unanswered;
     if (auto display = displayName()) {
         ControlAnswer reply = sendControlRequest(controlSocketPath(*display),
-                                                 {{"command", "status"}}, kAnswerTimeout);
-        if (reply.outcome == ControlAnswer::Outcome::answered) status = reply.answer;
+                                                 {{"command", "status"}}, kStatusTimeout);
+        if (reply.outcome == ControlAnswer::Outcome::failed) {
+            unanswered = reply.problem;
+        } else if (reply.outcome == ControlAnswer::Outcome::answered) {
+            if (reply.answer.value("ok", false)) {
+                status = reply.answer;
+            } else {
+                unanswered = "it refused: " + reply.answer.value("error", "");
+            }
+        }
     }
-    if (status.is_null()) {
-        std::unique_ptr<Connection> connection = Connection::open();
-        JsonStore store(settingsFilePath());
-        ShortcutStore shortcuts(store);
-        status =
-            statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file()});
-    }
+    if (status.is_null()) status = localStatus(unanswered);
     if (asJson) {
         std::cout << toJsonLine(status) << "\n";
     } else {
         printStatus(status);
     }
-    return exit_status::done;
+    return unanswered ? exit_status::nothingToDo : exit_status::done;
 }
 
 std::vector<std::string> names(auto all, auto name) {

@@ -1,18 +1,23 @@
 #include "app/session/desktop_session.h"
 
+#include <syslog.h>
+
 #include "app/app_names/app_names.h"
 #include "app/delegate/message_presenter.h"
 #include "app/settings/config_paths.h"
+#include "app/settings/settings_file_report.h"
 #include "window_kit/connection.h"
 
 namespace tilvar {
 namespace {
 
+// Shown like any message, and logged too: the resident app usually runs
+// with no terminal, and the message may be gone before anyone reads it.
 void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
-    if (store.opening().kind == JsonStore::Opening::Kind::keptAside ||
-        store.opening().kind == JsonStore::Opening::Kind::ignored) {
-        presenter.showMessage(store.opening().problem, AppDelegate::messageDuration);
-    }
+    auto report = settingsFileReport(store);
+    if (!report) return;
+    ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", report->c_str());
+    presenter.showMessage(*report, AppDelegate::messageDuration);
 }
 
 std::unique_ptr<GlobalShortcuts> grabsIf(bool grabKeys, Connection& connection,
@@ -25,7 +30,10 @@ std::unique_ptr<GlobalShortcuts> grabsIf(bool grabKeys, Connection& connection,
 
 DesktopSession::DesktopSession(Connection& connection, Options options)
     : connection_(connection),
-      store_(settingsFilePath()),
+      // Only the resident app owns the file (and moves a corrupt one aside);
+      // a command run once leaves it as it found it.
+      store_(settingsFilePath(),
+             options.resident ? JsonStore::Access::owner : JsonStore::Access::readOnly),
       settings_(store_),
       shortcuts_(store_),
       grabs_(grabsIf(options.resident, connection, shortcuts_)),

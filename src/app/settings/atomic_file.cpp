@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// As many as the kernel follows in one path (its ELOOP limit).
+constexpr int kMaxLinkHops = 40;
+
 class FileDescriptor {
   public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -78,10 +81,20 @@ int writeTemporary(const std::string& temporary, int fd, std::string_view conten
 }  // namespace
 
 fs::path resolvedWriteTarget(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_symlink(file, error)) return file;
-    fs::path resolved = fs::weakly_canonical(file, error);
-    return error ? file : resolved;
+    // Link by link rather than canonical(), which stops at a link whose
+    // target does not exist yet: that target is the file to create.
+    fs::path current = file;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(current, error)) return current;
+        fs::path target = fs::read_symlink(current, error);
+        if (error) return current;
+        fs::path next = target.is_absolute() ? target : current.parent_path() / target;
+        // Without "..": the path is shown to the user (where a corrupt file was kept).
+        current = fs::weakly_canonical(next, error);
+        if (error) current = next;
+    }
+    return file;  // a loop: the link itself is what gets replaced
 }
 
 WriteResult writeFileAtomically(const fs::path& file, std::string_view contents,

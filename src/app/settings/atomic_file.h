@@ -18,7 +18,8 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
                                 unsigned newFileMode = 0600);
 
 // The file a write to `file` really replaces: the target of a symbolic link
-// (resolved to its end), or `file` itself.
+// (followed to its end, even when that end does not exist yet), or `file`
+// itself.
 std::filesystem::path resolvedWriteTarget(const std::filesystem::path& file);
 
 }  // namespace tilvar

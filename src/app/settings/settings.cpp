@@ -54,23 +54,41 @@ Settings::Settings(JsonStore& store, AutostartEntry autostart, QObject* parent)
         shortcutPreset_ = shortcutPresetFromRawValue(*text).value_or(shortcutPreset_);
     }
     preferredLayouts_ = readLayoutTable(store_.find(kPreferredLayouts));
+
+    lockedRetry_.setSingleShot(true);
+    lockedRetry_.setInterval(kLockedRetryInterval);
+    connect(&lockedRetry_, &QTimer::timeout, this, &Settings::retrySave);
 }
 
 template <class T, class Signal>
 void Settings::assign(T& field, T value, const char* key, json stored, Signal signal) {
-    const bool changed = field != value;
+    // Arranging assigns the remembered layouts every time; most times they
+    // are what they were, and the file is left alone.
+    if (field == value) return;
     field = std::move(value);
-    if (changed) {
-        emit(this->*signal)(field);
-        emit this->changed(QString::fromLatin1(key));
-    }
+    emit(this->*signal)(field);
+    emit this->changed(QString::fromLatin1(key));
     save(key, std::move(stored));
 }
 
 void Settings::save(const char* key, json stored) {
-    WriteResult result = store_.set(key, std::move(stored));
+    settle(store_.set(key, std::move(stored)));
+}
+
+void Settings::settle(const WriteResult& result) {
+    if (result.busy && lockedRetries_ < kLockedRetryAttempts) {
+        ++lockedRetries_;
+        lockedRetry_.start();
+        return;
+    }
+    lockedRetries_ = 0;
+    lockedRetry_.stop();
     writeError_ = result.error;
     if (!result.ok()) emit writeFailed(QString::fromStdString(result.error));
+}
+
+void Settings::retrySave() {
+    settle(store_.saveUnsaved());
 }
 
 void Settings::afterLayoutAssignment() {

@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,9 +36,10 @@ class Settings : public QObject {
     // Nothing is written here.
     explicit Settings(JsonStore& store, AutostartEntry autostart = {}, QObject* parent = nullptr);
 
-    // Assigning any property stores it and writes its key, even when the value
-    // is unchanged; the change signals fire only for a real change. The five
-    // layout settings also call onLayoutChange, changed or not.
+    // Assigning a property a new value stores it, writes its key and fires
+    // its change signals; assigning the value it has changes nothing and
+    // writes nothing. The five layout settings also call onLayoutChange,
+    // changed or not.
     double gap() const { return gap_; }
     void setGap(double gap);
     double outerMargin() const { return outerMargin_; }
@@ -92,6 +95,11 @@ class Settings : public QObject {
 
     // The last failed save of a setting, empty after a successful one.
     const std::string& writeError() const { return writeError_; }
+    // A save that finds the file locked by another process's save does not
+    // wait for it on the event loop: it is tried again every `interval`, up
+    // to `attempts` times, and only then reported as failed.
+    static constexpr std::chrono::milliseconds kLockedRetryInterval{100};
+    static constexpr int kLockedRetryAttempts = 20;
     const JsonStore& store() const { return store_; }
 
   signals:
@@ -114,7 +122,8 @@ class Settings : public QObject {
     // After every attempt to change launch at login, successful or not.
     void launchAtLoginChanged();
     // A setting could not be saved; the value still holds in memory and is
-    // saved with the next successful write.
+    // saved with the next successful write. A file that is only locked for
+    // a moment is retried first (kLockedRetryInterval).
     void writeFailed(const QString& message);
 
   private:
@@ -122,6 +131,8 @@ class Settings : public QObject {
     void assign(T& field, T value, const char* key, nlohmann::json stored, Signal signal);
     void afterLayoutAssignment();
     void save(const char* key, nlohmann::json stored);
+    void settle(const WriteResult& result);
+    void retrySave();
 
     JsonStore& store_;
     AutostartEntry autostart_;
@@ -144,6 +155,8 @@ class Settings : public QObject {
     std::optional<std::string> launchAtLoginError_;
     std::function<void()> onLayoutChange_;
     std::string writeError_;
+    QTimer lockedRetry_;
+    int lockedRetries_ = 0;
 };
 
 }  // namespace tilvar

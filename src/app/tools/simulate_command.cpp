@@ -382,10 +382,12 @@ Decoded<std::optional<DisplaySnapshot>> Simulation::displayOf(RequestReader& rea
         if (!reader.ok()) return Display::failure(reader.error());
         return {std::optional<DisplaySnapshot>(std::move(snapshot)), {}};
     }
-    const std::string id = *reader.optional("display", decodeString);
+    // Absent when an earlier key already failed: the reader then reads no more.
+    const std::optional<std::string> id = reader.optional("display", decodeString);
+    if (!id) return Display::failure(reader.error());
     for (const SimulatedDisplay& d : system_->displays())
-        if (d.id == id) return {DisplaySnapshot{d.id, d.name, d.visibleFrame}, {}};
-    return Display::failure("display: no display " + quotedForError(id) +
+        if (d.id == *id) return {DisplaySnapshot{d.id, d.name, d.visibleFrame}, {}};
+    return Display::failure("display: no display " + quotedForError(*id) +
                             " in the world (give a Display object for one it does not know)");
 }
 

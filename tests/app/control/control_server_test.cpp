@@ -1,8 +1,10 @@
 #include "app/control/control_server.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,9 +12,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <string>
@@ -106,7 +110,7 @@ class ControlServerTest : public ::testing::Test {
   protected:
     void SetUp() override { ::mkdir(folder.c_str(), 0700); }
 
-    std::unique_ptr<ControlServer> makeServer() {
+    std::unique_ptr<ControlServer> makeServer(ControlServer::Limits limits = {}) {
         return std::make_unique<ControlServer>(
             [this](const json& request, const ControlServer::Reply& reply) {
                 handled.push_back(request);
@@ -118,14 +122,17 @@ class ControlServerTest : public ::testing::Test {
                     reply({{"ok", true}, {"was", "second"}});
                 } else if (command == "bad text") {
                     reply({{"ok", true}, {"text", "caf\xff"}});
+                } else if (command == "hold") {
+                    held.push_back(reply);  // answered when the test says so
                 } else {
                     reply({{"ok", true}, {"echo", request}});
                 }
-            });
+            },
+            limits);
     }
 
-    std::unique_ptr<ControlServer> listening() {
-        auto server = makeServer();
+    std::unique_ptr<ControlServer> listening(ControlServer::Limits limits = {}) {
+        auto server = makeServer(limits);
         ControlServer::Start start = server->listen(socket);
         EXPECT_EQ(start.outcome, Outcome::listening) << start.problem;
         return server;
@@ -135,7 +142,35 @@ class ControlServerTest : public ::testing::Test {
     fs::path folder = temp / "run";
     fs::path socket = folder / "display-_1.socket";
     std::vector<json> handled;
+    std::vector<ControlServer::Reply> held;
 };
+
+// A client socket connected (or queued) without sending anything.
+int connectQuietly(const fs::path& socket) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    return fd;
+}
+
+// Whether the server has closed its end: the client reads the end of the stream.
+bool closedByServer(int fd) {
+    char buffer[256];
+    while (true) {
+        ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got == 0) return true;
+        if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 TEST_F(ControlServerTest, AnswersEachRequestInOrder) {
     auto server = listening();
@@ -176,6 +211,12 @@ TEST_F(ControlServerTest, BadRequestsGetErrorsAndServingGoesOn) {
         {"not UTF-8", "{\"command\":\"caf\xff\"}", "the request is not valid JSON"},
         {"an array", "[1, 2]", "the request is not a JSON object"},
         {"a string", "\"arrange\"", "the request is not a JSON object"},
+        {"a key twice", R"({"command":"echo","command":"undo"})",
+         "the request names the key \"command\" twice"},
+        {"a nested key twice", R"({"command":"echo","x":[{"a":1,"a":2}]})",
+         "the request names the key \"a\" twice"},
+        {"nested too deeply", "{\"command\":" + std::string(40, '[') + std::string(40, ']') + "}",
+         "the request is nested too deeply"},
         {"at the limit", exactLimit(kMaxControlRequestBytes), ""},
         {"one byte over", exactLimit(kMaxControlRequestBytes + 1),
          "the request is longer than 65536 bytes"},
@@ -326,6 +367,157 @@ TEST_F(ControlServerTest, AnotherUsersConnectionIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(handled.empty());
     // Our own user is still served.
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+}
+
+// A client may connect, wait, and only then write: the refusal must still
+// reach it, not a broken pipe or a reset.
+TEST_F(ControlServerTest, AnotherUserWhoWritesLateStillGetsTheRefusalLine) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    auto server = listening();
+    ::chmod(temp.path().c_str(), 0711);
+    ::chmod(folder.c_str(), 0711);
+    ::chmod(socket.c_str(), 0666);
+
+    // 0: the request went out and the refusal came back; else what failed.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(2);
+        // Long enough for the server to accept and answer before anything is sent.
+        pollfd descriptor{fd, POLLIN, 0};
+        ::poll(&descriptor, 1, 500);
+        ::usleep(200 * 1000);
+        const char request[] = "{\"command\":\"echo\"}\n";
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) != sizeof request - 1) ::_exit(6);
+        char buffer[256] = {};
+        if (::poll(&descriptor, 1, 3000) <= 0) ::_exit(4);
+        if (::recv(fd, buffer, sizeof buffer - 1, 0) <= 0) ::_exit(7);
+        ::_exit(std::strstr(buffer, "permission denied") != nullptr ? 0 : 5);
+    }
+    int status = 0;
+    runEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "6: send failed, 7: nothing to read";
+    EXPECT_TRUE(handled.empty());
+}
+
+TEST_F(ControlServerTest, IdleConnectionsAreClosedButPendingRequestsAreNot) {
+    auto server = listening({64, 150ms});
+    int silent = connectQuietly(socket);
+    int partial = connectQuietly(socket);
+    ASSERT_EQ(::send(partial, "{\"command\":", 11, MSG_NOSIGNAL), 11);
+    int waiting = connectQuietly(socket);
+    const char hold[] = "{\"command\":\"hold\"}\n";
+    ASSERT_EQ(::send(waiting, hold, sizeof hold - 1, MSG_NOSIGNAL), ssize_t(sizeof hold - 1));
+
+    runEventsUntil([&] { return closedByServer(silent) && closedByServer(partial); }, 5s);
+    EXPECT_TRUE(closedByServer(silent));
+    EXPECT_TRUE(closedByServer(partial)) << "a request must come whole within the timeout";
+    ASSERT_EQ(held.size(), 1u);
+    runEventsUntil([] { return false; }, 300ms);  // twice the timeout
+    EXPECT_FALSE(closedByServer(waiting)) << "closed while its answer was pending";
+    held[0]({{"ok", true}, {"was", "held"}});
+    runEventsUntil([] { return false; }, 50ms);
+    char buffer[256] = {};
+    EXPECT_GT(::recv(waiting, buffer, sizeof buffer - 1, MSG_DONTWAIT), 0);
+    EXPECT_NE(std::strstr(buffer, "\"was\":\"held\""), nullptr) << buffer;
+    for (int fd : {silent, partial, waiting})
+        ::close(fd);
+}
+
+// Clients that connect and send nothing cannot use up the server: a new one
+// takes the place of the one idle longest, and only requests that are all
+// still running make it answer "busy".
+TEST_F(ControlServerTest, AtTheCapANewClientTakesTheIdlestPlace) {
+    auto server = listening({3, 10s});
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(connectQuietly(socket));
+        runEventsUntil([] { return false; }, 20ms);  // accepted in this order
+    }
+    ControlAnswer answer = ask(socket, {{"command", "echo"}});
+    EXPECT_EQ(answer.outcome, ControlAnswer::Outcome::answered) << answer.problem;
+    EXPECT_TRUE(closedByServer(idle[0])) << "the oldest idle one gave up its place";
+    EXPECT_FALSE(closedByServer(idle[2]));
+
+    // Three requests that run on: no place is idle.
+    std::vector<int> busy;
+    const char hold[] = "{\"command\":\"hold\"}\n";
+    for (int i = 0; i < 3; ++i) {
+        busy.push_back(connectQuietly(socket));
+        ASSERT_EQ(::send(busy.back(), hold, sizeof hold - 1, MSG_NOSIGNAL),
+                  ssize_t(sizeof hold - 1));
+        runEventsUntil([&] { return held.size() == std::size_t(i + 1); }, 2s);
+    }
+    ASSERT_EQ(held.size(), 3u);
+    ControlAnswer refused = ask(socket, {{"command", "echo"}});
+    EXPECT_EQ(refused.outcome, ControlAnswer::Outcome::failed);
+    EXPECT_NE(refused.problem.find("busy"), std::string::npos) << refused.problem;
+
+    for (auto& reply : held)
+        reply({{"ok", true}});
+    EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+    for (int fd : idle)
+        ::close(fd);
+    for (int fd : busy)
+        ::close(fd);
+}
+
+// With no descriptor left, accepting fails while the connection stays queued;
+// the server must wait rather than try again at once, and serve it later.
+TEST_F(ControlServerTest, OutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
+    auto server = listening();
+    int queued = connectQuietly(socket);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit exhausted = saved;
+    exhausted.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+
+    const double cpuBefore = processCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(500ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double cpuUsed = processCpuSeconds() - cpuBefore;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_LT(cpuUsed, 0.1) << "half a second of waiting used " << cpuUsed << " s of CPU";
+
+    const char request[] = "{\"command\":\"echo\"}\n";
+    ASSERT_EQ(::send(queued, request, sizeof request - 1, MSG_NOSIGNAL),
+              ssize_t(sizeof request - 1));
+    runEventsUntil([&] { return !handled.empty(); }, 3s);
+    EXPECT_EQ(handled.size(), 1u) << "the queued client was never served";
+    ::close(queued);
+}
+
+// Qt ends the process with exit() when the X server dies; the socket file
+// must not be left behind for the next start to trip over.
+TEST_F(ControlServerTest, ExitWithoutShutdownRemovesTheSocketFile) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto server = makeServer();
+        if (server->listen(socket).outcome != Outcome::listening) ::_exit(3);
+        std::exit(1);  // as QXcbConnection does on a broken connection
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 1) << "the child could not listen";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socket))) << "the socket file outlived the process";
+    // And a fresh server starts there at once.
+    auto server = listening();
     EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
 }
 

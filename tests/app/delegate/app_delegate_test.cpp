@@ -1,11 +1,13 @@
 #include "app/delegate/app_delegate.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings/json_store.h"
@@ -139,6 +141,28 @@ TEST_F(Delegate, RememberedLayoutsAreSavedAfterArrangingAndUndoing) {
               (nlohmann::json{{remembered.begin()->first, rawValue(remembered.begin()->second)}}));
     perform(Command::undo());
     EXPECT_EQ(storedLayouts(), nlohmann::json::object());
+}
+
+// Arranging assigns the remembered layouts each time; the file is written
+// only when they change.
+TEST_F(Delegate, ArrangingThatChangesNoSettingLeavesTheFileAlone) {
+    const auto identity = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat((folder / "settings.json").c_str(), &info), 0);
+        return std::pair(info.st_ino, info.st_mtim.tv_sec * 1000000000L + info.st_mtim.tv_nsec);
+    };
+    const auto launched = identity();
+    perform(Command::arrange());
+    clock.advance(3s);
+    perform(Command::arrange());
+    EXPECT_EQ(identity(), launched);
+
+    perform(Command::nextLayout());  // remembers a layout for this display
+    const auto remembered = identity();
+    EXPECT_NE(remembered, launched);
+    clock.advance(3s);
+    perform(Command::arrange());
+    EXPECT_EQ(identity(), remembered);
 }
 
 TEST_F(Delegate, WithoutWindowAccessOnlyUndoRuns) {

@@ -1,13 +1,23 @@
 #include "app/settings/json_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/settings/settings_file_report.h"
 #include "read_only_folder.h"
 #include "temp_folder.h"
 
@@ -31,6 +41,62 @@ std::vector<fs::path> filesStartingWith(const fs::path& folder, const std::strin
     }
     return found;
 }
+
+// What identifies one version of a file: every save writes a new file and
+// renames it into place.
+struct FileIdentity {
+    ino_t inode = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {info.st_ino, std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// Runs `check` in a child process that is stopped after `seconds`: a check
+// that hangs fails instead of holding up the suite. Empty text on success.
+std::string inChildWithin(int seconds, const std::function<std::string()>& check) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "pipe failed";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(static_cast<unsigned>(seconds));
+        std::string result = check();
+        ssize_t written = ::write(channel[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "hung";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check crashed";
+    return result;
+}
+
+// Holds the lock that saves of files in `folder` take, as another process's
+// save does while it runs.
+class HeldFolderLock {
+  public:
+    explicit HeldFolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    HeldFolderLock(const HeldFolderLock&) = delete;
+    HeldFolderLock& operator=(const HeldFolderLock&) = delete;
+    ~HeldFolderLock() { ::close(fd_); }
+
+  private:
+    int fd_;
+};
 
 class JsonStoreTest : public ::testing::Test {
   protected:
@@ -107,6 +173,171 @@ TEST_F(JsonStoreTest, UnusableFileIsKeptAsideAndDefaultsApply) {
     }
 }
 
+// `tilvar status`, `windows` and a one-shot `arrange` read the settings too;
+// the resident app started later must still find the file as the user left it.
+TEST_F(JsonStoreTest, ReadOnlyOpeningLeavesAnUnusableFileWhereItIs) {
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"not JSON", R"({"gap": 4,)"},
+        {"an array", "[1, 2]"},
+        {"empty", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder rowTemp;
+        fs::path rowFile = rowTemp / "settings.json";
+        writeText(rowFile, row.contents);
+        writeText(rowTemp / "settings.json.tmp-abc123", "left by a killed writer");
+
+        JsonStore store(rowFile, JsonStore::Access::readOnly);
+        EXPECT_EQ(store.opening().kind, JsonStore::Opening::Kind::ignored);
+        EXPECT_FALSE(store.opening().problem.empty());
+        EXPECT_FALSE(store.contains("gap"));
+        WriteResult refused = store.set("gap", 5);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_EQ(*store.find("gap"), 5) << "the value holds in memory";
+
+        EXPECT_EQ(readText(rowFile), row.contents);
+        EXPECT_TRUE(filesStartingWith(rowTemp.path(), "settings.json.corrupt-").empty());
+        EXPECT_EQ(filesStartingWith(rowTemp.path(), "settings.json.tmp-").size(), 1u);
+
+        // The owner that opens it next keeps it aside, as ever.
+        JsonStore owner(rowFile, JsonStore::Access::owner);
+        EXPECT_EQ(owner.opening().kind, JsonStore::Opening::Kind::keptAside);
+        EXPECT_EQ(readText(owner.opening().keptAsidePath), row.contents);
+    }
+}
+
+// A FIFO in place of the file once hung every command that read the
+// settings; a device or socket there is no settings file either.
+TEST_F(JsonStoreTest, FileThatIsNotRegularIsRefusedUnopenedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* kind;
+    } cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"socket",
+         [](const fs::path& p) {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, p.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "a socket"},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "a device"},
+    };
+    for (const Case& row : cases) {
+        for (auto access : {JsonStore::Access::readOnly, JsonStore::Access::owner}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (access == JsonStore::Access::owner ? ", owner" : ", read only"));
+            TempFolder rowTemp;
+            fs::path rowFile = rowTemp / "settings.json";
+            row.make(rowFile);
+            const auto before = fs::symlink_status(rowFile).type();
+
+            std::string problem = inChildWithin(5, [&]() -> std::string {
+                JsonStore store(rowFile, access);
+                if (store.opening().kind != JsonStore::Opening::Kind::refused) return "not refused";
+                if (store.opening().problem != std::string("it is ") + row.kind)
+                    return "problem: " + store.opening().problem;
+                WriteResult save = store.set("gap", 3);
+                if (save.ok()) return "a save replaced it";
+                if (access == JsonStore::Access::owner &&
+                    save.error.find(rowFile.string()) == std::string::npos)
+                    return "save error: " + save.error;
+                return {};
+            });
+            EXPECT_EQ(problem, "");
+            EXPECT_EQ(fs::symlink_status(rowFile).type(), before);
+            EXPECT_TRUE(filesStartingWith(rowTemp.path(), "settings.json.corrupt-").empty());
+        }
+    }
+}
+
+TEST_F(JsonStoreTest, ReportNamesTheFileWhatBecameOfItAndThatDefaultsApply) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        JsonStore::Access access;
+        std::vector<std::string> says;  // empty: nothing to report
+    } cases[] = {
+        {"good", [](const fs::path& p) { writeText(p, "{}"); }, JsonStore::Access::owner, {}},
+        {"missing", [](const fs::path&) {}, JsonStore::Access::owner, {}},
+        {"corrupt, opened by the app",
+         [](const fs::path& p) { writeText(p, "{"); },
+         JsonStore::Access::owner,
+         {"it is not valid JSON", "It was moved to ", ".corrupt-", "default settings"}},
+        {"corrupt, read by a command",
+         [](const fs::path& p) { writeText(p, "[]"); },
+         JsonStore::Access::readOnly,
+         {"it is not a JSON object", "left as it is", "default settings"}},
+        {"a FIFO",
+         [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+         JsonStore::Access::owner,
+         {"it is a FIFO", "left alone", "default settings"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder rowTemp;
+        fs::path rowFile = rowTemp / "settings.json";
+        row.make(rowFile);
+        JsonStore store(rowFile, row.access);
+        auto report = settingsFileReport(store);
+        if (row.says.empty()) {
+            EXPECT_EQ(report, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(report->rfind("The settings file " + rowFile.string() + " ", 0), 0u) << *report;
+        for (const std::string& part : row.says)
+            EXPECT_NE(report->find(part), std::string::npos) << *report;
+        if (store.opening().kind == JsonStore::Opening::Kind::keptAside) {
+            EXPECT_NE(report->find(store.opening().keptAsidePath.string()), std::string::npos);
+        }
+    }
+}
+
+TEST_F(JsonStoreTest, SameValueAgainWritesNothing) {
+    JsonStore store(file);
+    ASSERT_TRUE(store.set("gap", 4).ok());
+    ASSERT_TRUE(store.set("layouts", json{{"DP-1#2", "grid"}}).ok());
+    const FileIdentity written = identityOf(file);
+
+    EXPECT_TRUE(store.set("gap", 4.0).ok());
+    EXPECT_TRUE(store.set("layouts", json{{"DP-1#2", "grid"}}).ok());
+    EXPECT_TRUE(store.erase("never there").ok());
+    EXPECT_TRUE(store.saveUnsaved().ok());
+    EXPECT_EQ(identityOf(file), written);
+
+    ASSERT_TRUE(store.set("gap", 5).ok());
+    EXPECT_NE(identityOf(file), written);
+}
+
+// Saves run on the app's event loop: one that finds another process saving
+// gives up at once, says it was only busy, and goes out with a later save.
+TEST_F(JsonStoreTest, SaveThatFindsTheFileLockedFailsAsBusyAndGoesOutLater) {
+    JsonStore store(file);
+    ASSERT_TRUE(store.set("gap", 1).ok());
+    {
+        HeldFolderLock otherSave(folder);
+        WriteResult locked = store.set("gap", 2);
+        EXPECT_FALSE(locked.ok());
+        EXPECT_TRUE(locked.busy);
+        EXPECT_NE(locked.error.find("locked"), std::string::npos) << locked.error;
+        EXPECT_TRUE(store.hasUnsavedChanges());
+        EXPECT_EQ(fileContents(file), json({{"gap", 1}}));
+    }
+    EXPECT_TRUE(store.saveUnsaved().ok());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(fileContents(file), json({{"gap", 2}}));
+}
+
 TEST_F(JsonStoreTest, SecondCorruptFileDoesNotReplaceTheFirstKeptCopy) {
     writeText(file, "first {");
     JsonStore first(file);
@@ -158,16 +389,61 @@ TEST_F(JsonStoreTest, ChangeThatFailedToSaveGoesOutWithTheNextSave) {
     EXPECT_EQ(fileContents(file), json({{"a", 1}, {"b", 2}}));
 }
 
+// A settings file kept with the user's dotfiles is a link; it stays one
+// whatever state its target is in.
 TEST_F(JsonStoreTest, SymbolicLinkIsFollowedAndKept) {
-    fs::path real = temp / "dotfiles" / "tilvar-settings.json";
-    writeText(real, R"({"gap": 1})");
-    fs::create_directories(folder);
-    fs::create_symlink(real, file);
+    struct Case {
+        const char* name;
+        const char* link;                   // as written in the link, relative to the folder
+        std::optional<std::string> target;  // its contents; absent: no target yet
+        JsonStore::Opening::Kind opening;
+        json saved;
+    } cases[] = {
+        {"to a good file",
+         "../dotfiles/settings.json",
+         R"({"gap": 1, "mine": true})",
+         JsonStore::Opening::Kind::loaded,
+         {{"gap", 2}, {"mine", true}}},
+        {"through a second link",
+         "second-link",
+         R"({"gap": 1})",
+         JsonStore::Opening::Kind::loaded,
+         {{"gap", 2}}},
+        {"to a file not made yet",
+         "../dotfiles/settings.json",
+         std::nullopt,
+         JsonStore::Opening::Kind::missing,
+         {{"gap", 2}}},
+        {"to a corrupt file",
+         "../dotfiles/settings.json",
+         "{not json",
+         JsonStore::Opening::Kind::keptAside,
+         {{"gap", 2}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder rowTemp;
+        const fs::path rowFolder = rowTemp / "tilvar";
+        const fs::path rowFile = rowFolder / "settings.json";
+        const fs::path real = rowTemp / "dotfiles" / "settings.json";
+        fs::create_directories(real.parent_path());
+        fs::create_directories(rowFolder);
+        if (row.target) writeText(real, *row.target);
+        fs::create_symlink("../dotfiles/settings.json", rowFolder / "second-link");
+        fs::create_symlink(row.link, rowFile);
 
-    JsonStore store(file);
-    ASSERT_TRUE(store.set("gap", 2).ok());
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(fileContents(real), json({{"gap", 2}}));
+        JsonStore store(rowFile);
+        EXPECT_EQ(store.opening().kind, row.opening);
+        if (row.opening == JsonStore::Opening::Kind::keptAside) {
+            EXPECT_EQ(store.opening().keptAsidePath.parent_path(), real.parent_path());
+            EXPECT_EQ(readText(store.opening().keptAsidePath), *row.target);
+        }
+        ASSERT_TRUE(store.set("gap", 2).ok()) << store.lastWriteError();
+        EXPECT_TRUE(fs::is_symlink(rowFile));
+        EXPECT_EQ(fs::read_symlink(rowFile), row.link);
+        EXPECT_EQ(fileContents(real), row.saved);
+        EXPECT_EQ(filesStartingWith(rowFolder, "settings.json.").size(), 0u);
+    }
 }
 
 TEST_F(JsonStoreTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {

@@ -1,10 +1,17 @@
 #include "app/settings/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "read_only_folder.h"
@@ -14,10 +21,20 @@ namespace tilvar {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
+
+// Runs Qt's events, as the resident app's loop does, until `done`.
+void runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+}
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -230,7 +247,7 @@ TEST_F(SettingsTest, EverySetterWritesItsKeyInItsEncoding) {
     EXPECT_TRUE(reread.betaUpdates());
 }
 
-TEST_F(SettingsTest, ChangeSignalsFireOnlyForRealChangesButEveryAssignmentWrites) {
+TEST_F(SettingsTest, OnlyRealChangesSignalAndWrite) {
     Settings& s = open();
     std::vector<double> gaps;
     std::vector<QString> keys;
@@ -240,22 +257,24 @@ TEST_F(SettingsTest, ChangeSignalsFireOnlyForRealChangesButEveryAssignmentWrites
     s.setOnLayoutChange([&] { ++layoutHooks; });
 
     s.setGap(8);  // the default again
+    s.setPreferredLayouts({});
     EXPECT_TRUE(gaps.empty());
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(layoutHooks, 1);
-    EXPECT_EQ(onDisk(), json({{"gap", 8.0}}));
+    EXPECT_FALSE(fs::exists(file));
 
     s.setGap(14);
     EXPECT_EQ(gaps, std::vector<double>{14});
     EXPECT_EQ(keys, std::vector<QString>{"gap"});
     EXPECT_EQ(layoutHooks, 2);
+    EXPECT_EQ(onDisk(), json({{"gap", 14.0}}));
 
     s.setIgnoredApps({"XTerm"});
     EXPECT_EQ(keys.back(), "excludedBundleIDs");
     EXPECT_EQ(layoutHooks, 2);  // not a layout setting
 }
 
-TEST_F(SettingsTest, ResetLayoutDefaultsWritesFiveKeysAndCallsTheHookFiveTimes) {
+TEST_F(SettingsTest, ResetLayoutDefaultsWritesWhatChangedAndCallsTheHookFiveTimes) {
     Settings& s = open({{"gap", 20},
                         {"maxWindows", 3},
                         {"preferredLayouts", {{"A#2", "bsp"}}},
@@ -264,18 +283,29 @@ TEST_F(SettingsTest, ResetLayoutDefaultsWritesFiveKeysAndCallsTheHookFiveTimes) 
     s.setOnLayoutChange([&] { ++layoutHooks; });
     s.resetLayoutDefaults();
     EXPECT_EQ(layoutHooks, 5);
-    EXPECT_EQ(onDisk(), json::parse(R"({"gap": 8.0, "outerMargin": 8.0, "masterRatio": 0.55,
-        "maxWindows": 9, "cycleOnRepeat": true, "preferredLayouts": {"A#2": "bsp"},
-        "showActionHUD": true})"));
+    // outerMargin followed the gap of 20, so it changed too.
+    EXPECT_EQ(onDisk(), json::parse(R"({"gap": 8.0, "outerMargin": 8.0, "maxWindows": 9,
+        "preferredLayouts": {"A#2": "bsp"}, "showActionHUD": true})"));
 
-    s.resetLayoutDefaults();  // already at the defaults: still five writes and five calls
+    const std::string written = readText(file);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    s.resetLayoutDefaults();  // already at the defaults: five calls, no write
     EXPECT_EQ(layoutHooks, 10);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(readText(file), written);
 }
 
-TEST_F(SettingsTest, FilteredLayoutTableIsWrittenBackFiltered) {
-    Settings& s = open({{"preferredLayouts", {{"A#2", "grid"}, {"A#3", "nonsense"}}}});
+// Entries of a newer version's layouts stay in the file until the table
+// really changes; then the table is written as this version reads it.
+TEST_F(SettingsTest, LayoutTableIsWrittenBackFilteredOnlyWhenItChanges) {
+    Settings& s = open({{"preferredLayouts", {{"A#2", "grid"}, {"A#3", "spiral"}}}});
     s.setPreferredLayouts(s.preferredLayouts());
-    EXPECT_EQ(onDisk()["preferredLayouts"], json({{"A#2", "grid"}}));
+    EXPECT_EQ(onDisk()["preferredLayouts"], json({{"A#2", "grid"}, {"A#3", "spiral"}}));
+    s.setPreferredLayouts({{"A#2", LayoutID::grid}, {"A#4", LayoutID::bsp}});
+    EXPECT_EQ(onDisk()["preferredLayouts"], json({{"A#2", "grid"}, {"A#4", "bsp"}}));
 }
 
 TEST_F(SettingsTest, PreferencesCarryTheFiveSettingsAndEngineDefaults) {
@@ -331,6 +361,44 @@ TEST_F(SettingsTest, FailedSaveIsReportedAndTheValueHoldsInMemory) {
     if (problem == testing::kCannotDropPrivileges) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_EQ(onDisk(), json({{"gap", 3}}));
+}
+
+// Another instance saving the same file holds its lock for a moment: the
+// event loop does not wait for it, the save is tried again, and only a lock
+// that stays is reported.
+TEST_F(SettingsTest, LockedFileIsSavedOnceFreeAndReportedOnlyIfItStaysLocked) {
+    Settings& s = open({{"gap", 3}});
+    QString reported;
+    QObject::connect(&s, &Settings::writeFailed, [&](const QString& m) { reported = m; });
+    auto lockFolder = [&] {
+        int fd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        return fd;
+    };
+
+    int held = lockFolder();
+    s.setGap(5);
+    EXPECT_EQ(onDisk(), json({{"gap", 3}}));
+    EXPECT_TRUE(reported.isEmpty());
+    ::close(held);
+    runEventsUntil([&] { return onDisk() == json({{"gap", 5.0}}); }, 3s);
+    EXPECT_EQ(onDisk(), json({{"gap", 5.0}}));
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_TRUE(s.writeError().empty());
+
+    held = lockFolder();
+    s.setGap(6);
+    const auto limit = Settings::kLockedRetryInterval * (Settings::kLockedRetryAttempts + 10);
+    runEventsUntil([&] { return !reported.isEmpty(); }, limit);
+    EXPECT_NE(reported.toStdString().find("locked"), std::string::npos) << reported.toStdString();
+    EXPECT_EQ(s.writeError(), reported.toStdString());
+    EXPECT_EQ(s.gap(), 6);
+    ::close(held);
+
+    // The value that could not be saved goes out with the next change.
+    s.setMaxWindows(4);
+    EXPECT_EQ(onDisk(), json({{"gap", 6.0}, {"maxWindows", 4}}));
+    EXPECT_TRUE(s.writeError().empty());
 }
 
 TEST_F(SettingsTest, LaunchAtLoginFollowsTheAutostartEntry) {
