@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/commands/shortcut_store.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_file_report.h"
