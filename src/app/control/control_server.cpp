@@ -142,17 +142,24 @@ ControlServer::Start ControlServer::listen(const std::filesystem::path& socketPa
         lock_.release();
         return {cleared, problem};
     }
-    UniqueFd listener = bindSocket(socketPath);
+    // Made under another name and renamed once it listens: a client never
+    // finds the socket file before it can connect, which it would take for
+    // a stale file of an app that is not running.
+    std::filesystem::path making = socketPath;
+    making += ".new";
+    ::unlink(making.c_str());  // a start killed at this point; the lock is ours
+    UniqueFd listener = bindSocket(making);
     if (!listener) {
         lock_.release();
         return failed(describe(socketPath, "cannot be created", errno));
     }
     struct stat status {};
     // The folder already keeps others out; the socket's own mode says the same.
-    if (::chmod(socketPath.c_str(), 0600) != 0 || ::lstat(socketPath.c_str(), &status) != 0 ||
-        ::listen(listener.get(), kBacklog) != 0) {
+    if (::chmod(making.c_str(), 0600) != 0 || ::listen(listener.get(), kBacklog) != 0 ||
+        ::rename(making.c_str(), socketPath.c_str()) != 0 ||
+        ::lstat(socketPath.c_str(), &status) != 0) {
         int error = errno;
-        ::unlink(socketPath.c_str());
+        ::unlink(making.c_str());
         lock_.release();
         return failed(describe(socketPath, "cannot be set up", error));
     }
