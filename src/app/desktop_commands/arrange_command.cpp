@@ -89,7 +89,7 @@ class RecordingBackend final : public WindowBackend {
 json framesJson(const FrameReadBack& frames) {
     json all = json::object();
     for (const auto& [id, frame] : frames)
-        all[std::to_string(id)] = frame ? toJson(*frame) : json(nullptr);
+        all[std::to_string(id)] = frame ? json(toJson(*frame)) : json(nullptr);
     return all;
 }
 
