@@ -28,8 +28,9 @@ std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManage
 std::optional<DisplayInfo> chooseDisplay(Connection& connection,
                                          const std::optional<std::string>& name, std::ostream& err);
 
-// {"id", "uuid", "name", "frame", "visibleFrame"}
-nlohmann::json toJson(const DisplayInfo& display);
+// {"id", "name", "visibleFrame", "frame", "uuid"}: what a display is called
+// first, then its extent.
+nlohmann::ordered_json toJson(const DisplayInfo& display);
 
 // "800x600": the Rect description's rounding.
 std::string sizeText(const Size& size);
