@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "arrange_core/primary_window.h"
 #include "layout_engine/invariant.h"
 
 namespace tilvar {
@@ -60,24 +59,19 @@ void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedI
         return;
     }
     isBusy_ = true;
-    if (!display) display = backend_->targetDisplay();
-    if (!display) return finish(NoDisplay{});
-
-    const WindowSnapshot snapshot = backend_->snapshot(*display, focusedID);
-    const auto primary = resolvePrimary(snapshot, focusedID, primaryID, preferredPrimaryApps_,
-                                        preferences_.windowLimit());
-    auto arrangement = std::make_shared<Arrangement>();
-    arrangement->display = *display;
-    arrangement->windows = withLearnedSizes(markPrimary(snapshot.windows, primary));
-    const std::vector<WindowInfo>& windows = arrangement->windows;
-    if (windows.empty()) return finish(NothingToArrange{display->name});
-
-    const Resolution resolution = resolve(action, *display, windows);
+    Planning planning = planArrangement(action, focusedID, primaryID, std::move(display));
+    if (!planning.display) return finish(NoDisplay{});
+    const std::string& displayName = planning.display->name;
+    if (planning.windows.empty()) return finish(NothingToArrange{displayName});
+    const Resolution& resolution = planning.resolution;
     if (!resolution.continuing) ++sequence_;
-    auto plan = engine_.plan(LayoutContext{display->visibleFrame, windows, preferences_},
-                             resolution.layout, resolution.rotation);
-    if (!plan) return finish(NothingToArrange{display->name});
-    arrangement->plan = std::move(*plan);
+    if (!planning.plan) return finish(NothingToArrange{displayName});
+
+    auto arrangement = std::make_shared<Arrangement>();
+    arrangement->display = *planning.display;
+    arrangement->windows = std::move(planning.windows);
+    arrangement->plan = std::move(*planning.plan);
+    const std::vector<WindowInfo>& windows = arrangement->windows;
 
     recordUndo(windows, arrangement->plan, resolution);
     // Stays remembered even if applying fails: it was the user's choice.

@@ -144,6 +144,15 @@ class ArrangeCoordinator {
         Instant at;
     };
     struct Arrangement;  // one perform between its applies
+    struct Planning {
+        std::optional<DisplaySnapshot> display;  // absent: no display
+        WindowSnapshot snapshot;
+        std::optional<WindowID> primary;
+        // The primary marked, learned sizes applied; empty: nothing to arrange.
+        std::vector<WindowInfo> windows;
+        Resolution resolution;           // only with windows
+        std::optional<LayoutPlan> plan;  // absent: nothing the planner can place
+    };
 
     Resolution resolve(Action action, const DisplaySnapshot& display,
                        const std::vector<WindowInfo>& windows) const;
@@ -156,10 +165,12 @@ class ArrangeCoordinator {
     std::vector<WindowInfo> withLearnedSizes(std::vector<WindowInfo> windows) {
         return learned_.applyTo(std::move(windows));
     }
-    // The primary-marked window list with learned sizes, as perform and
-    // preview plan with it.
-    std::vector<WindowInfo> arrangementWindows(const WindowSnapshot& snapshot,
-                                               std::optional<WindowID> primary);
+    // What an action would do now, found the one way perform and preview both
+    // use, so that a preview is by construction the plan perform applies.
+    // Changes nothing.
+    Planning planArrangement(Action action, std::optional<WindowID> focusedID,
+                             std::optional<WindowID> primaryID,
+                             std::optional<DisplaySnapshot> display);
 
     void afterFirstApply(std::shared_ptr<Arrangement> arrangement, FrameReadBack readBack);
     void finishArrangement(const Arrangement& arrangement, const LayoutPlan& plan,

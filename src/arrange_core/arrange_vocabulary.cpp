@@ -1,6 +1,5 @@
 #include "arrange_core/arrange_vocabulary.h"
 
-#include <type_traits>
 #include <variant>
 
 namespace tilvar {
@@ -9,6 +8,8 @@ using Action = ArrangeCoordinator::Action;
 
 std::string_view actionName(Action::Kind kind) {
     switch (kind) {
+        case Action::Kind::layout:
+            return "layout";
         case Action::Kind::arrange:
             return "arrange";
         case Action::Kind::nextLayout:
@@ -17,45 +18,44 @@ std::string_view actionName(Action::Kind kind) {
             return "previousLayout";
         case Action::Kind::rotate:
             return "rotate";
-        case Action::Kind::layout:
-            return "layout";
     }
-    return "arrange";
+    return "arrange";  // not reached: the switch names every kind
 }
 
 std::optional<Action> arrangeActionNamed(std::string_view name) {
-    for (Action action :
-         {Action::arrange(), Action::nextLayout(), Action::previousLayout(), Action::rotate()}) {
+    for (const Action action :
+         {Action::arrange(), Action::nextLayout(), Action::previousLayout(), Action::rotate()})
         if (actionName(action.kind) == name) return action;
-    }
     return std::nullopt;
 }
 
 std::string_view outcomeName(const ArrangeCoordinator::Outcome& outcome) {
-    return std::visit(
-        [](const auto& o) -> std::string_view {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Arranged>) return "arranged";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NothingToArrange>) {
-                return "nothingToArrange";
-            }
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NoDisplay>) return "noDisplay";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Busy>) return "busy";
-        },
-        outcome);
+    struct Names {
+        std::string_view operator()(const ArrangeCoordinator::Arranged&) const {
+            return "arranged";
+        }
+        std::string_view operator()(const ArrangeCoordinator::NothingToArrange&) const {
+            return "nothingToArrange";
+        }
+        std::string_view operator()(const ArrangeCoordinator::NoDisplay&) const {
+            return "noDisplay";
+        }
+        std::string_view operator()(const ArrangeCoordinator::Busy&) const { return "busy"; }
+    };
+    return std::visit(Names{}, outcome);
 }
 
 std::string_view outcomeName(const ArrangeCoordinator::UndoResult& result) {
-    return std::visit(
-        [](const auto& o) -> std::string_view {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Restored>) return "restored";
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::NothingToUndo>) {
-                return "nothingToUndo";
-            }
-            if constexpr (std::is_same_v<T, ArrangeCoordinator::Busy>) return "busy";
-        },
-        result);
+    struct Names {
+        std::string_view operator()(const ArrangeCoordinator::Restored&) const {
+            return "restored";
+        }
+        std::string_view operator()(const ArrangeCoordinator::NothingToUndo&) const {
+            return "nothingToUndo";
+        }
+        std::string_view operator()(const ArrangeCoordinator::Busy&) const { return "busy"; }
+    };
+    return std::visit(Names{}, result);
 }
 
 }  // namespace tilvar

@@ -1,8 +1,10 @@
 #pragma once
 
-// The names of the arrange actions and of their outcomes, as the command
-// line, the control socket and the simulation spell them.
+// The names of the arrange actions and of the arrange and undo outcomes, as
+// commands, the control socket and JSON answers spell them. Layouts and
+// window actions keep their own names (rawValue in layout_engine).
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -10,10 +12,16 @@
 
 namespace tilvar {
 
-// "arrange", "nextLayout", "previousLayout", "rotate" or "layout".
+// "layout", "arrange", "nextLayout", "previousLayout" or "rotate".
 std::string_view actionName(ArrangeCoordinator::Action::Kind kind);
-// The action of a name other than "layout" (which needs its layout).
+
+// The actions that take no layout, by name; "layout" and anything else is
+// absent, since a layout action needs its layout.
 std::optional<ArrangeCoordinator::Action> arrangeActionNamed(std::string_view name);
+
+// The names arrangeActionNamed knows, in the order help texts list them.
+inline constexpr std::array<std::string_view, 4> kArrangeActionNames{"arrange", "nextLayout",
+                                                                     "previousLayout", "rotate"};
 
 // "arranged", "nothingToArrange", "noDisplay" or "busy".
 std::string_view outcomeName(const ArrangeCoordinator::Outcome& outcome);

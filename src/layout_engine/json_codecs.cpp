@@ -9,6 +9,7 @@
 namespace tilvar {
 
 using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
@@ -191,39 +192,39 @@ std::string quotedForError(std::string_view text) {
 
 // Encoding ----------------------------------------------------------------
 
-json toJson(const Rect& r) {
+ordered_json toJson(const Rect& r) {
     return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
 }
 
-json toJson(const Size& s) {
+ordered_json toJson(const Size& s) {
     return {{"w", s.w}, {"h", s.h}};
 }
 
-json toJson(const Insets& i) {
+ordered_json toJson(const Insets& i) {
     return {{"top", i.top}, {"left", i.left}, {"bottom", i.bottom}, {"right", i.right}};
 }
 
-json toJson(Axis axis) {
-    return {{axis == Axis::horizontal ? "horizontal" : "vertical", json::object()}};
+ordered_json toJson(Axis axis) {
+    return {{axis == Axis::horizontal ? "horizontal" : "vertical", ordered_json::object()}};
 }
 
-json toJson(LayoutID layout) {
+ordered_json toJson(LayoutID layout) {
     return std::string(rawValue(layout));
 }
 
-json toJson(WindowAction action) {
+ordered_json toJson(WindowAction action) {
     return std::string(rawValue(action));
 }
 
-json toJson(const WindowInfo& w) {
+ordered_json toJson(const WindowInfo& w) {
     return {{"id", w.id},
             {"frame", toJson(w.frame)},
-            {"minSize", w.minSize ? toJson(*w.minSize) : json(nullptr)},
+            {"minSize", w.minSize ? toJson(*w.minSize) : ordered_json(nullptr)},
             {"isResizable", w.isResizable},
             {"isFocused", w.isFocused}};
 }
 
-json toJson(const LayoutPreferences& p) {
+ordered_json toJson(const LayoutPreferences& p) {
     return {{"gap", p.gap},
             {"outerPadding", toJson(p.outerPadding)},
             {"masterRatio", p.masterRatio},
@@ -237,16 +238,20 @@ json toJson(const LayoutPreferences& p) {
             {"ultrawideColumnMinWidth", p.ultrawideColumnMinWidth}};
 }
 
-json toJson(const LayoutPlan& plan) {
-    json candidates = json::array();
+ordered_json toJson(const std::map<WindowID, Rect>& frames) {
+    ordered_json all = ordered_json::object();
+    for (const auto& [id, rect] : frames)
+        all[std::to_string(id)] = toJson(rect);
+    return all;
+}
+
+ordered_json toJson(const LayoutPlan& plan) {
+    ordered_json candidates = ordered_json::array();
     for (LayoutID id : plan.candidates)
         candidates.push_back(toJson(id));
-    json frames = json::object();
-    for (const auto& [id, rect] : plan.frames)
-        frames[std::to_string(id)] = toJson(rect);
     return {{"layout", toJson(plan.layout)},
             {"candidates", std::move(candidates)},
-            {"frames", std::move(frames)},
+            {"frames", toJson(plan.frames)},
             {"unplaced", plan.unplaced},
             {"isFeasible", plan.isFeasible}};
 }
@@ -275,6 +280,11 @@ Decoded<WindowID> decodeWindowID(const json& j) {
 Decoded<bool> decodeBool(const json& j) {
     if (!j.is_boolean()) return Decoded<bool>::failure("expected true or false");
     return success(j.get<bool>());
+}
+
+Decoded<std::string> decodeString(const json& j) {
+    if (!j.is_string()) return Decoded<std::string>::failure("expected a string");
+    return success(j.get<std::string>());
 }
 
 Decoded<LayoutID> decodeLayoutID(const json& j) {

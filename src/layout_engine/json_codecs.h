@@ -1,8 +1,11 @@
 #pragma once
 
-// Serialised forms of the engine's values. Encoding never fails; decoding
-// reports the first problem as text naming the key, and never throws.
+// Serialised forms of the engine's values. Encoding never fails and writes
+// ordered JSON, so a record's fields come out in the order declared here
+// (x, y, w, h; layout first ...); decoding reports the first problem as text
+// naming the key, and never throws.
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -23,16 +26,19 @@ struct Decoded {
     static Decoded failure(std::string message) { return {std::nullopt, std::move(message)}; }
 };
 
-nlohmann::json toJson(const Rect& rect);
-nlohmann::json toJson(const Size& size);
-nlohmann::json toJson(const Insets& insets);
-nlohmann::json toJson(Axis axis);
-nlohmann::json toJson(LayoutID layout);
-nlohmann::json toJson(const WindowInfo& window);
-nlohmann::json toJson(const LayoutPreferences& preferences);
+nlohmann::ordered_json toJson(const Rect& rect);
+nlohmann::ordered_json toJson(const Size& size);
+nlohmann::ordered_json toJson(const Insets& insets);
+nlohmann::ordered_json toJson(Axis axis);
+nlohmann::ordered_json toJson(LayoutID layout);
+// {"id", "frame", "minSize" (null: none), "isResizable", "isFocused"}
+nlohmann::ordered_json toJson(const WindowInfo& window);
+nlohmann::ordered_json toJson(const LayoutPreferences& preferences);
 // {"layout", "candidates", "frames": {"<id>": Rect}, "unplaced", "isFeasible"}
-nlohmann::json toJson(const LayoutPlan& plan);
-nlohmann::json toJson(WindowAction action);
+nlohmann::ordered_json toJson(const LayoutPlan& plan);
+nlohmann::ordered_json toJson(WindowAction action);
+// {"<id>": Rect, ...} in ascending id order.
+nlohmann::ordered_json toJson(const std::map<WindowID, Rect>& frames);
 
 Decoded<Rect> decodeRect(const nlohmann::json& json);
 Decoded<Size> decodeSize(const nlohmann::json& json);
@@ -60,6 +66,7 @@ Decoded<double> decodeNumber(const nlohmann::json& json);  // finite only
 Decoded<int> decodeInt(const nlohmann::json& json);        // a whole number in int's range
 Decoded<WindowID> decodeWindowID(const nlohmann::json& json);
 Decoded<bool> decodeBool(const nlohmann::json& json);
+Decoded<std::string> decodeString(const nlohmann::json& json);
 
 // Error texts of nested values read as a chain: "frame: missing key \"w\"".
 std::string nestedError(std::string_view key, std::string_view error);

@@ -2,12 +2,17 @@
 
 // The layout planner: a pure function from a context snapshot to a plan.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "layout_engine/layout_types.h"
 
 namespace tilvar {
+
+// Placing is quadratic beyond a dozen windows; callers that take their windows
+// from outside refuse to place more than this many rather than run for seconds.
+inline constexpr std::size_t kMaxPlacedWindows = 1000;
 
 class LayoutEngine {
   public:

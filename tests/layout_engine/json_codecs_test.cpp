@@ -5,11 +5,15 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace tilvar {
 namespace {
 
 using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 // Through text and back, as values travel between processes.
 json reparsed(const json& j) {
@@ -31,22 +35,45 @@ TEST(JsonCodecs, GeometryRoundTripsThroughText) {
         EXPECT_EQ(decodeAxis(reparsed(toJson(axis))).value, axis);
 }
 
-TEST(JsonCodecs, KeyedFormsUseTheFieldNames) {
-    EXPECT_EQ(toJson(Rect{1, 2, 3, 4}), json::parse(R"({"x":1,"y":2,"w":3,"h":4})"));
-    EXPECT_EQ(toJson(Size{5, 6}), json::parse(R"({"w":5,"h":6})"));
+// Compared as ordered JSON, so the field order counts too.
+TEST(JsonCodecs, KeyedFormsUseTheFieldNamesInTheirOrder) {
+    EXPECT_EQ(toJson(Rect{1, 2, 3, 4}), ordered_json::parse(R"({"x":1,"y":2,"w":3,"h":4})"));
+    EXPECT_EQ(toJson(Size{5, 6}), ordered_json::parse(R"({"w":5,"h":6})"));
     EXPECT_EQ(toJson(Insets{1, 2, 3, 4}),
-              json::parse(R"({"top":1,"left":2,"bottom":3,"right":4})"));
-    EXPECT_EQ(toJson(Axis::vertical), json::parse(R"({"vertical":{}})"));
+              ordered_json::parse(R"({"top":1,"left":2,"bottom":3,"right":4})"));
+    EXPECT_EQ(toJson(Axis::vertical), ordered_json::parse(R"({"vertical":{}})"));
     EXPECT_EQ(toJson(LayoutID::masterStack), "masterStack");
     EXPECT_EQ(toJson(WindowAction::bottomCenterSixth), "bottomCenterSixth");
+    EXPECT_EQ(toJson(WindowInfo{7, {1, 2, 3, 4}, Size{5, 6}, false, true}),
+              ordered_json::parse(R"({"id": 7, "frame": {"x": 1, "y": 2, "w": 3, "h": 4},
+                  "minSize": {"w": 5, "h": 6}, "isResizable": false, "isFocused": true})"));
 
-    const json preferences = toJson(LayoutPreferences{});
-    EXPECT_EQ(preferences, json::parse(R"({
+    const ordered_json preferences = toJson(LayoutPreferences{});
+    EXPECT_EQ(preferences, ordered_json::parse(R"({
         "gap": 8, "outerPadding": {"top": 8, "left": 8, "bottom": 8, "right": 8},
         "masterRatio": 0.55, "focusedIsMaster": true, "maxWindows": 9,
         "centeredWidthFraction": 0.65, "ultrawideAspect": 2.0, "portraitAspect": 1.0,
         "targetCellAspect": 1.5, "minComfortableCell": {"w": 480, "h": 320},
         "ultrawideColumnMinWidth": 800})"));
+}
+
+TEST(JsonCodecs, FrameMapsGoByAscendingWindowID) {
+    const std::map<WindowID, Rect> frames = {
+        {10, {0, 0, 1, 1}}, {9, {0, 0, 2, 2}}, {4294967295u, {0, 0, 3, 3}}, {100, {0, 0, 4, 4}}};
+    const ordered_json encoded = toJson(frames);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : encoded.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"9", "10", "100", "4294967295"}));
+
+    LayoutPlan plan;
+    plan.frames = frames;
+    plan.unplaced = {3};
+    EXPECT_EQ(toJson(plan), ordered_json::parse(R"({"layout": "maximize", "candidates": [],
+        "frames": {"9": {"x": 0, "y": 0, "w": 2, "h": 2}, "10": {"x": 0, "y": 0, "w": 1, "h": 1},
+                   "100": {"x": 0, "y": 0, "w": 4, "h": 4},
+                   "4294967295": {"x": 0, "y": 0, "w": 3, "h": 3}},
+        "unplaced": [3], "isFeasible": true})"));
 }
 
 TEST(JsonCodecs, EnginesRecordsRoundTrip) {
@@ -75,7 +102,7 @@ TEST(JsonCodecs, EnginesRecordsRoundTrip) {
     plan.frames = {{2, {0, 0, 10, 10}}, {10, {10.5, 0, 10, 10}}};
     plan.unplaced = {4294967295u, 3};
     plan.isFeasible = false;
-    const json encoded = toJson(plan);
+    const ordered_json encoded = toJson(plan);
     EXPECT_EQ(encoded["frames"]["10"], toJson(Rect{10.5, 0, 10, 10}));
     EXPECT_EQ(decodeLayoutPlan(reparsed(encoded)).value, plan);
 }

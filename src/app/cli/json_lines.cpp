@@ -16,6 +16,7 @@
 namespace tilvar {
 
 using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
@@ -113,45 +114,21 @@ Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
 }
 
 // One input line's answer: the value to print, or the problem.
-Decoded<json> answerLine(const std::string& line, const LineAnswerer& answer,
-                         const JsonLinesLimits& limits) {
-    if (isBlank(line)) return Decoded<json>::failure("empty line");
+Decoded<ordered_json> answerLine(const std::string& line, const LineAnswerer& answer,
+                                 const JsonLinesLimits& limits) {
+    using Answer = Decoded<ordered_json>;
+    if (isBlank(line)) return Answer::failure("empty line");
     Parsed parsed = parseLine(line, limits);
-    if (!parsed.error.empty()) return Decoded<json>::failure(parsed.error);
-    Decoded<json> result;
+    if (!parsed.error.empty()) return Answer::failure(parsed.error);
+    Answer result;
     try {
         result = answer(parsed.value);
     } catch (const std::bad_alloc&) {
-        return Decoded<json>::failure("out of memory");
+        return Answer::failure("out of memory");
     }
     if (result && !allNumbersFinite(*result.value))
-        return Decoded<json>::failure("numbers too large: the result is not finite");
+        return Answer::failure("numbers too large: the result is not finite");
     return result;
-}
-
-// Record fields in the order their types declare them; other keys follow.
-// Reading order for people: what happened first, then its details.
-// clang-format off
-constexpr std::array<std::string_view, 37> fieldOrder{
-    "error", "outcome", "preview", "report", "displayName", "display", "id", "name",
-    "visibleFrame", "plan", "layout", "windowCount", "unplacedCount", "mismatchedIDs", "count",
-    "candidates", "frames", "unplaced", "isFeasible", "windowIDs", "primaryID",
-    "preferredLayouts", "frame", "minSize", "isResizable", "isFocused", "x", "y", "w", "h",
-    "top", "left", "bottom", "right", "action", "window", "area"};
-// clang-format on
-
-bool isDecimal(std::string_view key) {
-    return !key.empty() &&
-           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool keyBefore(std::string_view a, std::string_view b) {
-    const auto rank = [](std::string_view key) {
-        return std::find(fieldOrder.begin(), fieldOrder.end(), key) - fieldOrder.begin();
-    };
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    if (isDecimal(a) && isDecimal(b) && a.size() != b.size()) return a.size() < b.size();
-    return a < b;
 }
 
 void appendNumber(std::string& out, double v) {
@@ -164,24 +141,24 @@ void appendNumber(std::string& out, double v) {
     out.append(digits.data(), result.ptr);
 }
 
-void append(std::string& out, const json& v) {
+void append(std::string& out, const ordered_json& v) {
     switch (v.type()) {
-        case json::value_t::boolean:
+        case ordered_json::value_t::boolean:
             out += v.get<bool>() ? "true" : "false";
             return;
-        case json::value_t::number_integer:
+        case ordered_json::value_t::number_integer:
             out += std::to_string(v.get<std::int64_t>());
             return;
-        case json::value_t::number_unsigned:
+        case ordered_json::value_t::number_unsigned:
             out += std::to_string(v.get<std::uint64_t>());
             return;
-        case json::value_t::number_float:
+        case ordered_json::value_t::number_float:
             appendNumber(out, v.get<double>());
             return;
-        case json::value_t::string:
-            out += v.dump(-1, ' ', false, json::error_handler_t::replace);
+        case ordered_json::value_t::string:
+            out += v.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
             return;
-        case json::value_t::array: {
+        case ordered_json::value_t::array: {
             out += '[';
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (i > 0) out += ',';
@@ -190,17 +167,15 @@ void append(std::string& out, const json& v) {
             out += ']';
             return;
         }
-        case json::value_t::object: {
-            std::vector<std::string_view> keys;
-            for (const auto& item : v.items())
-                keys.push_back(item.key());
-            std::sort(keys.begin(), keys.end(), keyBefore);
+        case ordered_json::value_t::object: {
             out += '{';
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (i > 0) out += ',';
-                append(out, json(std::string(keys[i])));
+            bool first = true;
+            for (const auto& [key, value] : v.items()) {
+                if (!first) out += ',';
+                first = false;
+                append(out, ordered_json(key));
                 out += ':';
-                append(out, *v.find(keys[i]));
+                append(out, value);
             }
             out += '}';
             return;
@@ -213,17 +188,17 @@ void append(std::string& out, const json& v) {
 
 }  // namespace
 
-std::string toJsonLine(const json& value) {
+std::string toJsonLine(const ordered_json& value) {
     std::string out;
     append(out, value);
     return out;
 }
 
-bool allNumbersFinite(const json& value) {
+bool allNumbersFinite(const ordered_json& value) {
     if (value.is_number_float()) return std::isfinite(value.get<double>());
     if (value.is_structured())
         return std::all_of(value.begin(), value.end(),
-                           [](const json& child) { return allNumbersFinite(child); });
+                           [](const ordered_json& child) { return allNumbersFinite(child); });
     return true;
 }
 
@@ -235,14 +210,15 @@ int answerJsonLines(std::istream& in, std::ostream& out, const LineAnswerer& ans
     for (long number = 1;; ++number) {
         const LineReader::Status status = reader.next(line);
         if (status == LineReader::Status::end) break;
-        Decoded<json> result =
+        Decoded<ordered_json> result =
             status == LineReader::Status::tooLong
-                ? Decoded<json>::failure("line longer than " + std::to_string(limits.maxLineBytes) +
-                                         " bytes")
+                ? Decoded<ordered_json>::failure("line longer than " +
+                                                 std::to_string(limits.maxLineBytes) + " bytes")
                 : answerLine(line, answer, limits);
         if (!result) {
             anyFailed = true;
-            result.value = json{{"error", "line " + std::to_string(number) + ": " + result.error}};
+            result.value =
+                ordered_json{{"error", "line " + std::to_string(number) + ": " + result.error}};
         }
         out << toJsonLine(*result.value) << '\n' << std::flush;
     }

@@ -23,7 +23,7 @@ struct JsonLinesLimits {
 
 // The answer to one parsed request: a JSON value to print, or the problem
 // (without the line number, which the caller adds).
-using LineAnswerer = std::function<Decoded<nlohmann::json>(const nlohmann::json& request)>;
+using LineAnswerer = std::function<Decoded<nlohmann::ordered_json>(const nlohmann::json& request)>;
 
 // Reads `in` to its end and writes one line per input line to `out`, flushed
 // as it goes so that a driving process can wait for each answer. Returns the
@@ -32,12 +32,13 @@ int answerJsonLines(std::istream& in, std::ostream& out, const LineAnswerer& ans
                     const JsonLinesLimits& limits = {});
 
 // Compact JSON: numbers in the shortest form that reads back to the same
-// double, record fields in their declared order (x, y, w, h; layout first ...),
-// numeric keys in numeric order. Every number must be finite.
-std::string toJsonLine(const nlohmann::json& value);
+// double, object keys in the order the value holds them (the encoders' order:
+// x, y, w, h; layout first ...; window ids ascending). Every number must be
+// finite.
+std::string toJsonLine(const nlohmann::ordered_json& value);
 
 // Whether every number inside `value` is finite.
-bool allNumbersFinite(const nlohmann::json& value);
+bool allNumbersFinite(const nlohmann::ordered_json& value);
 
 // The limits as a paragraph for --help.
 std::string describeLimits(const JsonLinesLimits& limits);

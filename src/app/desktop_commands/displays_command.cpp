@@ -18,10 +18,10 @@ int runDisplays(bool asJson) {
     if (!connection) return exit_status::noWindowAccess;
     const std::vector<DisplayInfo> displays = Displays::all(*connection);
     if (asJson) {
-        nlohmann::json list = nlohmann::json::array();
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const DisplayInfo& d : displays)
             list.push_back(toJson(d));
-        std::cout << toJsonLine({{"displays", list}}) << "\n";
+        std::cout << toJsonLine({{"displays", std::move(list)}}) << "\n";
     } else {
         for (const DisplayInfo& d : displays)
             std::cout << printable(d.description()) << "\n";

@@ -17,7 +17,7 @@
 namespace tilvar {
 namespace {
 
-using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 struct WindowsOptions {
     std::optional<std::string> display;
@@ -35,20 +35,18 @@ std::string describe(const DiscoveredWindow& w) {
     return text;
 }
 
-json toJson(const DiscoveredWindow& w) {
-    return {{"id", w.id},
-            {"frame", toJson(w.frame)},
-            {"minSize", w.minSize ? toJson(*w.minSize) : json(nullptr)},
-            {"isResizable", w.isResizable},
-            {"isFocused", w.isFocused},
-            {"appID", w.bundleID ? json(*w.bundleID) : json(nullptr)},
-            {"appName", w.appName},
-            {"title", w.title},
-            {"pid", w.pid ? json(*w.pid) : json(nullptr)},
-            {"zIndex", w.zIndex}};
+// The window as the planner sees it, then what tells it apart.
+ordered_json toJson(const DiscoveredWindow& w) {
+    ordered_json window = toJson(WindowInfo{w.id, w.frame, w.minSize, w.isResizable, w.isFocused});
+    window["appID"] = w.bundleID ? ordered_json(*w.bundleID) : ordered_json(nullptr);
+    window["appName"] = w.appName;
+    window["pid"] = w.pid ? ordered_json(*w.pid) : ordered_json(nullptr);
+    window["title"] = w.title;
+    window["zIndex"] = w.zIndex;
+    return window;
 }
 
-json toJson(const SkippedWindow& w) {
+ordered_json toJson(const SkippedWindow& w) {
     return {{"id", w.id}, {"appName", w.appName}, {"reason", w.reason}};
 }
 
@@ -65,14 +63,15 @@ void printText(const DisplayInfo& display, const WindowDiscovery::Result& result
 }
 
 void printJson(const DisplayInfo& display, const WindowDiscovery::Result& result) {
-    json windows = json::array();
+    ordered_json windows = ordered_json::array();
     for (const DiscoveredWindow& w : result.windows)
         windows.push_back(toJson(w));
-    json skipped = json::array();
+    ordered_json skipped = ordered_json::array();
     for (const SkippedWindow& w : result.skipped)
         skipped.push_back(toJson(w));
-    std::cout << toJsonLine(
-                     {{"display", toJson(display)}, {"windows", windows}, {"skipped", skipped}})
+    std::cout << toJsonLine({{"display", toJson(display)},
+                             {"skipped", std::move(skipped)},
+                             {"windows", std::move(windows)}})
               << "\n";
 }
 

@@ -48,12 +48,12 @@ WindowDiscovery::AppNameLookup desktopEntryNames() {
     return [names](const std::string& appID) { return names->displayName(appID); };
 }
 
-nlohmann::json toJson(const DisplayInfo& display) {
+nlohmann::ordered_json toJson(const DisplayInfo& display) {
     return {{"id", display.id},
-            {"uuid", display.uuid},
             {"name", display.name},
+            {"visibleFrame", toJson(display.visibleFrame)},
             {"frame", toJson(display.frame)},
-            {"visibleFrame", toJson(display.visibleFrame)}};
+            {"uuid", display.uuid}};
 }
 
 std::string sizeText(const Size& size) {

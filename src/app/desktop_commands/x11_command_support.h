@@ -32,8 +32,9 @@ std::optional<DisplayInfo> chooseDisplay(Connection& connection,
 // Application names from the desktop entries, read once per command.
 WindowDiscovery::AppNameLookup desktopEntryNames();
 
-// {"id", "uuid", "name", "frame", "visibleFrame"}
-nlohmann::json toJson(const DisplayInfo& display);
+// {"id", "name", "visibleFrame", "frame", "uuid"}: what a display is called
+// first, then its extent.
+nlohmann::ordered_json toJson(const DisplayInfo& display);
 
 // "800x600": the Rect description's rounding.
 std::string sizeText(const Size& size);

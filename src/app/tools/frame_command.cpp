@@ -4,12 +4,13 @@
 #include <iostream>
 
 #include "app/cli/json_lines.h"
-#include "app/tools/request_reader.h"
+#include "layout_engine/request_reader.h"
 #include "layout_engine/window_action_engine.h"
 
 namespace tilvar {
 
 using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
@@ -67,7 +68,7 @@ bool movesBetweenDisplays(WindowAction action) {
 
 }  // namespace
 
-Decoded<json> answerFrameRequest(const json& request) {
+Decoded<ordered_json> answerFrameRequest(const json& request) {
     RequestReader reader(request);
     const std::optional<WindowAction> action = reader.required("action", decodeWindowAction);
     const std::optional<Rect> window = reader.required("window", decodeRect);
@@ -90,11 +91,11 @@ Decoded<json> answerFrameRequest(const json& request) {
         area = reader.required("area", decodeRect);
     }
     reader.rejectUnaskedKeys();
-    if (!reader.ok()) return Decoded<json>::failure(reader.error());
+    if (!reader.ok()) return Decoded<ordered_json>::failure(reader.error());
 
     if (betweenDisplays) return {toJson(engine.frame(*window, *from, *to)), {}};
     const std::optional<Rect> frame = engine.frame(*action, *window, *area, repeatCount);
-    return {frame ? toJson(*frame) : json(nullptr), {}};
+    return {frame ? toJson(*frame) : ordered_json(nullptr), {}};
 }
 
 int runFrame(std::istream& in, std::ostream& out) {

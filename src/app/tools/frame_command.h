@@ -19,7 +19,7 @@ void addFrameCommand(CLI::App& app, CommandResult& result);
 // {"action", "window", "area" (or "from" and "to" for the display moves),
 // "repeatCount"?, "gap"?, "outerPadding"?, "sizeStep"?, "almostMaximizeFraction"?,
 // "minimumSize"?} -> the target Rect, or null where the action has none.
-Decoded<nlohmann::json> answerFrameRequest(const nlohmann::json& request);
+Decoded<nlohmann::ordered_json> answerFrameRequest(const nlohmann::json& request);
 
 // Answers every line of `in` on `out`; returns the exit status.
 int runFrame(std::istream& in, std::ostream& out);

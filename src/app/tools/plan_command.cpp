@@ -6,12 +6,13 @@
 #include <unordered_set>
 
 #include "app/cli/json_lines.h"
-#include "app/tools/request_reader.h"
 #include "layout_engine/layout_engine.h"
+#include "layout_engine/request_reader.h"
 
 namespace tilvar {
 
 using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
@@ -70,7 +71,7 @@ Decoded<LayoutPreferences> decodePreferences(const json& j) {
 
 }  // namespace
 
-Decoded<json> answerPlanRequest(const json& request) {
+Decoded<ordered_json> answerPlanRequest(const json& request) {
     RequestReader reader(request);
     LayoutContext context;
     const std::optional<Rect> area = reader.required("area", decodeRect);
@@ -79,18 +80,19 @@ Decoded<json> answerPlanRequest(const json& request) {
     const std::optional<LayoutID> layout = reader.optional("layout", decodeLayoutID);
     const int rotation = reader.optional("rotation", decodeInt, 0);
     reader.rejectUnaskedKeys();
-    if (!reader.ok()) return Decoded<json>::failure(reader.error());
+    if (!reader.ok()) return Decoded<ordered_json>::failure(reader.error());
 
     context.area = *area;
     context.windows = std::move(*windows);
     const std::size_t placed = std::min(
         context.windows.size(), static_cast<std::size_t>(context.preferences.windowLimit()));
     if (placed > kMaxPlacedWindows)
-        return Decoded<json>::failure("would place " + std::to_string(placed) +
-                                      " windows; at most " + std::to_string(kMaxPlacedWindows) +
-                                      " are placed per request (lower preferences.maxWindows)");
+        return Decoded<ordered_json>::failure(
+            "would place " + std::to_string(placed) + " windows; at most " +
+            std::to_string(kMaxPlacedWindows) +
+            " are placed per request (lower preferences.maxWindows)");
     const std::optional<LayoutPlan> plan = LayoutEngine().plan(context, layout, rotation);
-    return {plan ? toJson(*plan) : json(nullptr), {}};
+    return {plan ? toJson(*plan) : ordered_json(nullptr), {}};
 }
 
 int runPlan(std::istream& in, std::ostream& out) {

@@ -1,4 +1,4 @@
-#include "app/tools/request_reader.h"
+#include "layout_engine/request_reader.h"
 
 namespace tilvar {
 
