@@ -38,7 +38,8 @@ using Action = ArrangeCoordinator::Action;
 constexpr std::chrono::seconds kAnswerTimeout{10};
 
 int exitStatusOf(const std::string& outcome) {
-    if (outcome == "arranged" || outcome == "restored" || outcome == "moved") {
+    if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
+        outcome == "menuOpened") {
         return exit_status::done;
     }
     if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
@@ -139,6 +140,16 @@ void printStatus(const json& status) {
         std::cout << "Window access: missing. " << access.value("problem", "") << "\n";
     }
     std::cout << "Settings: " << status.value("settingsFile", "") << "\n";
+    const json& tray = status["tray"];
+    if (tray.is_object() && !tray.value("found", false)) {
+        std::cout << "Tray: none found. `tilvar menu` opens the menu at the pointer (bind it to "
+                     "a key in your window manager).\n";
+    } else if (tray.is_object() && !tray.value("iconShown", false)) {
+        std::cout << "Tray: found; the tilvar icon is switched off (showMenuBarIcon). `tilvar "
+                     "menu` opens the menu.\n";
+    } else if (tray.is_object()) {
+        std::cout << "Tray: found; the tilvar icon is in it.\n";
+    }
     std::cout << "Shortcuts" << (running ? "" : " (whether each one works shows once tilvar runs)")
               << ":\n";
     int unbound = 0;
@@ -164,8 +175,8 @@ int runStatus(bool asJson) {
         std::unique_ptr<Connection> connection = Connection::open();
         JsonStore store(settingsFilePath());
         ShortcutStore shortcuts(store);
-        status =
-            statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file()});
+        status = statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr,
+                             store.file(), std::nullopt});
     }
     if (asJson) {
         std::cout << toJsonLine(status) << "\n";
@@ -314,10 +325,29 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
                                       [&] { return runActionOnce(chosen, *actionJson); });
     });
 
+    CLI::App* menu = app.add_subcommand(
+        "menu",
+        "Opens the tilvar menu at the pointer, as a click on its tray icon does: for desktops "
+        "without a tray, bind it to a key in your window manager");
+    menu->footer(
+        "Needs the tilvar running on $DISPLAY. Exit status: 0 opened; 1 tilvar does "
+        "not run.");
+    menu->callback([&result] {
+        ResidentAnswer answer = askResident({{"command", "menu"}}, false);
+        if (!answer.running) {
+            std::cerr << "tilvar isn't running, so it has no menu to open. Start it with "
+                         "`tilvar`.\n";
+            result.exitStatus = exit_status::nothingToDo;
+            return;
+        }
+        result.exitStatus = answer.exitStatus;
+    });
+
     CLI::App* status = app.add_subcommand(
         "status",
         "Whether tilvar runs on $DISPLAY, whether it may manage windows there, every "
-        "shortcut and whether another program holds it, and the settings file");
+        "shortcut and whether another program holds it, the settings file, and whether a "
+        "tray shows its icon");
     auto statusJsonFlag = std::make_shared<bool>(false);
     status->add_flag("--json", *statusJsonFlag, "One JSON line (see the README)");
     status->callback([&result, statusJsonFlag] { result.exitStatus = runStatus(*statusJsonFlag); });

@@ -105,8 +105,11 @@ void MenuCard::setState(const CardState& state) {
     normal_->setVisible(shown != nullptr);
     empty_->setVisible(shown == nullptr);
     if (shown) {
-        subtitle_->setText(QString::fromStdString(subtitle(*shown)));
-        subtitle_->setAccessibleName(subtitle_->text());
+        // One line: a long display or application name is elided, not cut.
+        const QString text = QString::fromStdString(subtitle(*shown));
+        subtitle_->setText(
+            subtitle_->fontMetrics().elidedText(text, Qt::ElideRight, kThumbnailWidth));
+        subtitle_->setAccessibleName(text);
         thumbnail_->setPreview(*shown, shown->plan.layout == LayoutID::masterStack);
     }
     updateButtons();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "app/menu/menu_builder.h"
@@ -70,6 +71,18 @@ void MenuController::setVisible(bool visible) {
 
 void MenuController::popup(QPoint position) {
     menu_->popup(position);
+}
+
+void MenuController::popupAtPointer() {
+    popupAfterKeys(75);  // 75 x 20 ms
+}
+
+void MenuController::popupAfterKeys(int triesLeft) {
+    if (triesLeft > 0 && QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier) {
+        QTimer::singleShot(20, this, [this, triesLeft] { popupAfterKeys(triesLeft - 1); });
+        return;
+    }
+    popup(QCursor::pos());
 }
 
 void MenuController::aboutToShow() {

@@ -41,6 +41,11 @@ class MenuController : public QObject {
 
     // Opens the menu with its top left at `position` (kept on screen).
     void popup(QPoint position);
+    // Opens it at the pointer once no modifier key is held: a window
+    // manager's key binding that asked for it holds the keyboard until the
+    // keys are released, and a menu that cannot grab the keyboard would
+    // neither take keys nor close on a click elsewhere.
+    void popupAtPointer();
 
     QMenu& menu() { return *menu_; }
     MenuCard& card() { return *card_; }
@@ -65,6 +70,7 @@ class MenuController : public QObject {
     void run(ArrangeCoordinator::Action action);
     // Runs `work` once the menu has closed and the event loop is back.
     void later(std::function<void()> work);
+    void popupAfterKeys(int triesLeft);
 
     MenuHost& host_;
     ActionIcons& icons_;

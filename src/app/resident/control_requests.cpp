@@ -55,6 +55,11 @@ void ResidentControl::handle(const json& request, const Reply& reply) {
         return delegate_.perform(Command::window(*action), answer);
     }
     if (*command == "status") return reply(status_());
+    if (*command == "menu") {
+        if (!openMenu_) return reply(controlError("this tilvar has no menu"));
+        openMenu_();
+        return reply(commandAnswer({"menuOpened", "", true}));
+    }
     reply(controlError("unknown command"));
 }
 

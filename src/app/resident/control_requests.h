@@ -7,6 +7,7 @@
 //   {"command": "undo"}
 //   {"command": "action", "action": "leftHalf"}
 //   {"command": "status"}
+//   {"command": "menu"}       opens the tray menu at the pointer
 // A command is answered once it has ended:
 //   {"ok": true, "outcome": "arranged", "message": "Arranged 3 windows · Grid", "shown": true}
 // where "shown" tells whether the overlay showed the message; status is
@@ -33,6 +34,8 @@ class ResidentControl {
         : delegate_(delegate), findDisplay_(std::move(findDisplay)), status_(std::move(status)) {}
 
     void handle(const nlohmann::json& request, const Reply& reply);
+    // What "menu" does; without one the request is refused.
+    void setMenuOpener(std::function<void()> open) { openMenu_ = std::move(open); }
 
   private:
     void arrange(ArrangeCoordinator::Action action, const nlohmann::json& request,
@@ -41,6 +44,7 @@ class ResidentControl {
     AppDelegate& delegate_;
     DisplayLookup findDisplay_;
     StatusSource status_;
+    std::function<void()> openMenu_;
 };
 
 // The answer to a finished command.

@@ -13,6 +13,9 @@
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
 #include "app/delegate/app_delegate.h"
+#include "app/menu/delegate_menu_host.h"
+#include "app/menu/menu_controller.h"
+#include "app/pictograms/action_icons.h"
 #include "app/resident/control_requests.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
@@ -30,6 +33,7 @@
 #include "window_kit/connection.h"
 #include "window_kit/frontmost_app_tracker.h"
 #include "window_kit/window_access.h"
+#include "window_kit/window_discovery.h"
 
 namespace tilvar {
 namespace {
@@ -39,6 +43,15 @@ constexpr int kNoDisplayStatus = 3;
 // Qt must not read tilvar's own arguments; it gets the program name alone.
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
+
+// The application of the focused window (or of the last one before tilvar's own).
+std::optional<FrontmostApp> frontmostApp(Connection& connection,
+                                         const FrontmostAppTracker& tracker) {
+    auto window = WindowDiscovery(connection).focusedWindow(&tracker);
+    if (!window || !window->bundleID) return std::nullopt;
+    return FrontmostApp{window->appName.empty() ? *window->bundleID : window->appName,
+                        *window->bundleID};
+}
 
 void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
     if (store.opening().kind == JsonStore::Opening::Kind::keptAside ||
@@ -111,6 +124,13 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         settings, shortcuts, backend,
         [backend](const std::set<std::string>& apps) { backend->setExcludedBundleIDs(apps); },
         windowActions, desktop, presenter, &grabs});
+    ActionIcons icons;
+    DelegateMenuHost menuHost(delegate, desktop, shortcuts,
+                              [&] { return frontmostApp(*connection, tracker); });
+    MenuController menu(menuHost, icons);
+    menu.setVisible(settings.showMenuBarIcon());
+    QObject::connect(&settings, &Settings::showMenuBarIconChanged, &menu,
+                     &MenuController::setVisible);
     ResidentControl residentControl(
         delegate,
         [&connection](const std::string& name) -> std::optional<DisplaySnapshot> {
@@ -119,8 +139,10 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         },
         [&] {
             return statusJson({true, static_cast<long>(::getpid()), connection.get(), &shortcuts,
-                               &grabs, store.file()});
+                               &grabs, store.file(),
+                               TrayStatus{MenuController::isTrayAvailable(), menu.isIconShown()}});
         });
+    residentControl.setMenuOpener([&menu] { menu.popupAtPointer(); });
     control = &residentControl;
     QuitOnSignals quitOnSignals;
 
