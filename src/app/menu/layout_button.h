@@ -5,9 +5,12 @@
 // on it previews that layout; a click arranges with it.
 
 #include <QAbstractButton>
-#include <QIcon>
+#include <QColor>
+#include <QPixmap>
+#include <vector>
 
 #include "app/menu/card_state.h"
+#include "geometry/geometry.h"
 
 namespace tilvar {
 
@@ -15,9 +18,11 @@ class LayoutButtonWidget : public QAbstractButton {
     Q_OBJECT
 
   public:
-    LayoutButtonWidget(const LayoutButton& model, QIcon pictogram, QWidget* parent = nullptr);
+    // `pictogram`: the layout's slots as unit rectangles (ActionIcons).
+    LayoutButtonWidget(const LayoutButton& model, std::vector<Rect> pictogram,
+                       QWidget* parent = nullptr);
 
-    void setModel(const LayoutButton& model, QIcon pictogram);
+    void setModel(const LayoutButton& model, std::vector<Rect> pictogram);
     LayoutID layout() const { return layout_; }
     bool isHighlighted() const { return isChecked(); }
 
@@ -35,8 +40,14 @@ class LayoutButtonWidget : public QAbstractButton {
     void nextCheckState() override {}
 
   private:
+    // Drawn in this button's own text colour, which the card's palette
+    // decides, at the screen's device pixel ratio.
+    QPixmap pictogramPixmap();
+
     LayoutID layout_ = LayoutID::maximize;
-    QIcon pictogram_;
+    std::vector<Rect> pictogram_;
+    QPixmap drawn_;
+    QColor drawnColour_;
 };
 
 }  // namespace tilvar

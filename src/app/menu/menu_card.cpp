@@ -1,5 +1,6 @@
 #include "app/menu/menu_card.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -18,14 +19,22 @@ void setColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-QLabel* secondaryLabel(const QString& text, QWidget* parent) {
+}  // namespace
+
+QLabel* MenuCard::secondaryLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(callout(parent->font()));
-    setColour(label, secondary(parent->palette()));
+    setColour(label, secondary(palette()));
+    secondaryLabels_.push_back(label);
     return label;
 }
 
-}  // namespace
+void MenuCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (QLabel* label : secondaryLabels_)
+        setColour(label, secondary(palette()));
+}
 
 MenuCard::MenuCard(ActionIcons& icons, QWidget* parent) : QWidget(parent), icons_(icons) {
     setFixedWidth(kWidth);
@@ -125,7 +134,8 @@ void MenuCard::updateButtons() {
     // under the pointer would lose its hover.
     if (sameLayouts) {
         for (std::size_t i = 0; i < models.size(); ++i)
-            buttons_[i]->setModel(models[i], icons_.icon(models[i].layout, models[i].windowCount));
+            buttons_[i]->setModel(models[i],
+                                  icons_.layoutRegions(models[i].layout, models[i].windowCount));
         return;
     }
     for (LayoutButtonWidget* button : buttons_) {
@@ -137,7 +147,7 @@ void MenuCard::updateButtons() {
     // Left-aligned, the stretch stays last.
     for (std::size_t i = 0; i < models.size(); ++i) {
         auto* button = new LayoutButtonWidget(
-            models[i], icons_.icon(models[i].layout, models[i].windowCount), normal_);
+            models[i], icons_.layoutRegions(models[i].layout, models[i].windowCount), normal_);
         buttonRow_->insertWidget(static_cast<int>(i), button);
         const LayoutID layout = models[i].layout;
         connect(button, &QAbstractButton::clicked, this,

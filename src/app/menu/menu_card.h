@@ -49,7 +49,11 @@ class MenuCard : public QWidget {
     void hoverChanged(std::optional<tilvar::LayoutID> layout);
     void primaryPicked(tilvar::WindowID window);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    QLabel* secondaryLabel(const QString& text, QWidget* parent);
     void buildEmptyState();
     void updateButtons();
 
@@ -63,6 +67,7 @@ class MenuCard : public QWidget {
     LayoutThumbnail* thumbnail_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
     std::vector<LayoutButtonWidget*> buttons_;
+    std::vector<QLabel*> secondaryLabels_;  // recoloured when the palette changes
 };
 
 }  // namespace tilvar
