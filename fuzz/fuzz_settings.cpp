@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/shortcuts/shortcut_store.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_file_report.h"
+#include "app/shortcuts/shortcut_store.h"
 
 namespace {
 

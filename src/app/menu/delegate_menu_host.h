@@ -1,0 +1,53 @@
+#pragma once
+
+// The tray menu's host over the application delegate: previews and commands
+// go to the delegate, the focused window and the displays come from the
+// delegate's desktop, the shortcut keys from the shortcut store.
+
+#include <functional>
+
+#include "app/menu/menu_host.h"
+
+namespace tilvar {
+
+class AppDelegate;
+class DelegateDesktop;
+class ShortcutStore;
+
+class DelegateMenuHost final : public MenuHost {
+  public:
+    using FrontmostLookup = std::function<std::optional<FrontmostApp>()>;
+
+    // All must outlive the host.
+    DelegateMenuHost(AppDelegate& delegate, DelegateDesktop& desktop,
+                     const ShortcutStore& shortcuts, FrontmostLookup frontmost)
+        : delegate_(delegate),
+          desktop_(desktop),
+          shortcuts_(shortcuts),
+          frontmost_(std::move(frontmost)) {}
+
+    bool hasWindowAccess() override;
+    std::optional<WindowID> focusedWindowID() override;
+    std::optional<DisplaySnapshot> arrangeDisplay() override;
+    int displayCount() override;
+    std::optional<FrontmostApp> frontmostApp() override;
+    std::vector<std::string> ignoredApps() override;
+    std::string shortcutText(const std::string& name) override;
+    ArrangeCoordinator& coordinator() override;
+
+    void run(Action action, std::optional<WindowID> focusedID, std::optional<WindowID> primaryID,
+             std::optional<DisplaySnapshot> display) override;
+    void undo() override;
+    void performWindowAction(WindowAction action) override;
+    void toggleIgnored(const std::string& bundleID) override;
+    void showWindowAccessGuide() override;
+    void quit() override;
+
+  private:
+    AppDelegate& delegate_;
+    DelegateDesktop& desktop_;
+    const ShortcutStore& shortcuts_;
+    FrontmostLookup frontmost_;
+};
+
+}  // namespace tilvar
