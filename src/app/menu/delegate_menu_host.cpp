@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "app/commands/shortcut.h"
-#include "app/commands/shortcut_store.h"
+#include "app/shortcuts/shortcut.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "app/delegate/app_delegate.h"
 #include "app/delegate/delegate_desktop.h"
 #include "app/settings/settings.h"

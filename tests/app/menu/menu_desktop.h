@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/shortcut_store.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "app/delegate/app_delegate.h"
 #include "app/menu/delegate_menu_host.h"
 #include "app/menu/menu_controller.h"
