@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "app/shortcuts/shortcut.h"
-#include "app/shortcuts/shortcut_store.h"
 #include "app/delegate/app_delegate.h"
 #include "app/delegate/delegate_desktop.h"
 #include "app/settings/settings.h"
+#include "app/shortcuts/shortcut.h"
+#include "app/shortcuts/shortcut_store.h"
 
 namespace tilvar {
 

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shortcuts/shortcut_store.h"
 #include "app/delegate/app_delegate.h"
 #include "app/menu/delegate_menu_host.h"
 #include "app/menu/menu_controller.h"
 #include "app/pictograms/action_icons.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "arrange_core/manual_clock.h"
 #include "arrange_core/simulated_window_system.h"
 

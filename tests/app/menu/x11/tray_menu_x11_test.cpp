@@ -11,18 +11,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/shortcuts/shortcut_store.h"
 #include "app/delegate/app_delegate.h"
 #include "app/menu/delegate_menu_host.h"
 #include "app/menu/menu_controller.h"
 #include "app/pictograms/action_icons.h"
 #include "app/resident/qt_scheduler.h"
-#include "app/x11/x11_delegate_desktop.h"
-#include "app/x11/xcb_event_pump.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
-#include "app/x11/x11_window_action_system.h"
+#include "app/shortcuts/shortcut_store.h"
 #include "app/x11/x11_backend.h"
+#include "app/x11/x11_delegate_desktop.h"
+#include "app/x11/x11_window_action_system.h"
+#include "app/x11/xcb_event_pump.h"
 #include "test_windows.h"
 #include "tray_menu_x11_test.h"
 #include "window_kit/client_messages.h"
