@@ -196,6 +196,10 @@ TEST_F(CommandLine, ArrangeMovesWindowsAndReportsTheReadBack) {
 // Run once, `tilvar arrange` picks the display as the running app does: the
 // one under the pointer, or the one holding the active window.
 TEST_F(CommandLine, ArrangeOnceHonoursTheArrangeTarget) {
+    if (testWindowManager() == "xfwm4") {
+        GTEST_SKIP() << "xfwm4 keeps windows on the RandR outputs, and on Xvfb only the first "
+                        "monitor has one";
+    }
     const xcb_window_t right = create(windowAt("right", {2100, 200, 500, 400}));
     const xcb_window_t left = create(windowAt("left", {200, 200, 500, 400}));
     // Active is enough; the panel may stay above it in the stack.
