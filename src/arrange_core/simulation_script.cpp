@@ -152,6 +152,7 @@ class SimulationScript::Simulation {
     // The shared form of "perform" and "preview": the action under `key`,
     // then "focusedID", "primaryID" and "display".
     Decoded<ActionRequest> actionRequest(const json& request, const char* key) const;
+    std::optional<DisplaySnapshot> displayWithID(const std::string& id) const;
 
     ManualClock clock_;
     Duration elapsed_{0};
@@ -267,23 +268,27 @@ Decoded<ActionRequest> SimulationScript::Simulation::actionRequest(const json& r
     auto primary = reader.optional("primaryID", decodeWindowID);
     auto display = reader.optional("display", decodeDisplayChoice);
     reader.rejectUnaskedKeys();
-    // Nothing read above is used unless every key was read.
+    // A failed key leaves the keys after it unread: use none unless all were read.
     if (!reader.ok()) return Decoded<ActionRequest>::failure(reader.error());
     ActionRequest r{*action, focused, primary, std::nullopt};
-    if (display) {
-        if (const auto* given = std::get_if<DisplaySnapshot>(&*display)) {
-            r.display = *given;
-        } else {
-            const std::string& id = std::get<std::string>(*display);
-            for (const SimulatedDisplay& d : system_->displays())
-                if (d.id == id) r.display = DisplaySnapshot{d.id, d.name, d.visibleFrame};
-            if (!r.display)
-                return Decoded<ActionRequest>::failure(
-                    "display: no display " + quotedForError(id) +
-                    " in the world (give a Display object for one it does not know)");
-        }
+    if (const auto* given = display ? std::get_if<DisplaySnapshot>(&*display) : nullptr) {
+        r.display = *given;
+    } else if (display) {
+        const std::string& id = std::get<std::string>(*display);
+        r.display = displayWithID(id);
+        if (!r.display)
+            return Decoded<ActionRequest>::failure(
+                "display: no display " + quotedForError(id) +
+                " in the world (give a Display object for one it does not know)");
     }
     return {std::move(r), {}};
+}
+
+std::optional<DisplaySnapshot> SimulationScript::Simulation::displayWithID(
+    const std::string& id) const {
+    for (const SimulatedDisplay& d : system_->displays())
+        if (d.id == id) return DisplaySnapshot{d.id, d.name, d.visibleFrame};
+    return std::nullopt;
 }
 
 Result SimulationScript::Simulation::perform(const json& request) {
