@@ -9,9 +9,12 @@
 #include "app/control/control_paths.h"
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
+#include "app/menu/delegate_menu_host.h"
+#include "app/menu/menu_controller.h"
 #include "app/overlay/confirmation_overlay.h"
 #include "app/overlay/overlay_presenter.h"
 #include "app/overlay/x11_overlay_desk.h"
+#include "app/pictograms/action_icons.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
 #include "app/resident/status_report.h"
@@ -29,6 +32,7 @@
 #include "window_kit/connection.h"
 #include "window_kit/frontmost_app_tracker.h"
 #include "window_kit/window_access.h"
+#include "window_kit/window_discovery.h"
 
 namespace tilvar {
 namespace {
@@ -38,6 +42,15 @@ constexpr int kNoDisplayStatus = 3;
 // Qt must not read tilvar's own arguments; it gets the program name alone.
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
+
+// The application of the focused window (or of the last one before tilvar's own).
+std::optional<FrontmostApp> frontmostApp(Connection& connection,
+                                         const FrontmostAppTracker& tracker) {
+    auto window = WindowDiscovery(connection).focusedWindow(&tracker);
+    if (!window || !window->bundleID) return std::nullopt;
+    return FrontmostApp{window->appName.empty() ? *window->bundleID : window->appName,
+                        *window->bundleID};
+}
 
 // "tilvar: running on :1. Ctrl+Alt+Super+A arranges; Ctrl+C quits."
 std::string startLine(const Connection& connection, const ShortcutStore& shortcuts) {
@@ -101,6 +114,13 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
                                &session.shortcuts(), session.grabs(), session.store().file()});
         });
     control = &requests;
+    ActionIcons icons;
+    DelegateMenuHost menuHost(session.delegate(), session.desktop(), session.shortcuts(),
+                              [&] { return frontmostApp(*connection, tracker); });
+    MenuController menu(menuHost, icons);
+    menu.setVisible(session.settings().showMenuBarIcon());
+    QObject::connect(&session.settings(), &Settings::showMenuBarIconChanged, &menu,
+                     &MenuController::setVisible);
     QuitOnSignals quitOnSignals;
 
     session.delegate().launch(runningWindowManager(runningApplicationIDs(*connection)));

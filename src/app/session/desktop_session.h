@@ -50,6 +50,7 @@ class DesktopSession {
     Settings& settings() { return settings_; }
     ShortcutStore& shortcuts() { return shortcuts_; }
     JsonStore& store() { return store_; }
+    DelegateDesktop& desktop() { return desktop_; }
     // Null unless the session grabs keys.
     GlobalShortcuts* grabs() { return grabs_.get(); }
     // A connected display by name, uuid or number.
