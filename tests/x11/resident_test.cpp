@@ -1,6 +1,6 @@
 // The resident tilvar through the real executable on a virtual desktop:
-// global shortcuts pressed as a user would, one instance per display, and the
-// commands sent over its control socket.
+// global shortcuts pressed as a user would, one instance per display, the
+// commands sent over its control socket, and its menu opened by `tilvar menu`.
 
 #include <poll.h>
 #include <signal.h>
@@ -467,6 +467,73 @@ TEST(ResidentAppServerDeath, SocketFileGoesWithTheProcess) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(socket))) << readFile(log);
     }
     fs::remove_all(runtime);
+}
+
+// The tray menu's windows of process `pid`: mapped override-redirect
+// top-level windows at least as wide as the menu's card.
+std::vector<Rect> menuWindowsOf(Connection& c, pid_t pid) {
+    std::vector<Rect> found;
+    auto tree = xcb_query_tree_reply(c.xcb(), xcb_query_tree(c.xcb(), c.root()), nullptr);
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t window = children[i];
+        auto attributes = xcb_get_window_attributes_reply(
+            c.xcb(), xcb_get_window_attributes(c.xcb(), window), nullptr);
+        const bool popup = attributes && attributes->override_redirect &&
+                           attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!popup) continue;
+        auto owner = xcb_get_property_reply(
+            c.xcb(),
+            xcb_get_property(c.xcb(), 0, window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        const bool ours = owner && xcb_get_property_value_length(owner) == 4 &&
+                          *static_cast<std::uint32_t*>(xcb_get_property_value(owner)) ==
+                              static_cast<std::uint32_t>(pid);
+        std::free(owner);
+        auto geometry = xcb_get_geometry_reply(c.xcb(), xcb_get_geometry(c.xcb(), window), nullptr);
+        if (ours && geometry && geometry->width >= 300) {
+            found.push_back({double(geometry->x), double(geometry->y), double(geometry->width),
+                             double(geometry->height)});
+        }
+        std::free(geometry);
+    }
+    std::free(tree);
+    return found;
+}
+
+TEST_F(ResidentApp, MenuOpensAtThePointerWhereNoTrayIs) {
+    threeWindows();
+    CliRun alone = tilvar({"menu"});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_NE(alone.out.find("tilvar isn't running, so it has no menu to open"), std::string::npos)
+        << alone.out;
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    json status = json::parse(tilvar({"status", "--json"}).out);
+    EXPECT_EQ(status["tray"], (json{{"found", false}, {"iconShown", true}})) << status;
+    EXPECT_NE(tilvar({"status"}).out.find("Tray: none found. `tilvar menu` opens the menu"),
+              std::string::npos);
+
+    ChildProcess* move = desktop_->spawn({"xdotool", "mousemove", "700", "200"}, "xdotool");
+    ASSERT_TRUE(move->waitForExit(5000ms));
+    CliRun run = tilvar({"menu"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+    std::vector<Rect> menus;
+    ASSERT_TRUE(waitUntil(*clients_, [&] {
+        menus = menuWindowsOf(*clients_, resident_->pid());
+        return menus.size() == 1;
+    })) << log();
+    // Opened at the pointer, moved only as far as the screen demands.
+    EXPECT_EQ(menus[0].x, 700);
+    EXPECT_LE(menus[0].y, 200);
+    EXPECT_TRUE(Rect(0, 0, 1920, 1080).contains(menus[0]));
+
+    press("Escape");
+    EXPECT_TRUE(
+        waitUntil(*clients_, [&] { return menuWindowsOf(*clients_, resident_->pid()).empty(); }));
 }
 
 }  // namespace
