@@ -112,7 +112,15 @@ class ResidentApp : public DesktopTest {
         resident_ = desktop_->spawn({TILVAR_EXECUTABLE, "daemon", "--print-messages"}, "resident");
         ASSERT_TRUE(waitForFolder(runtime_ + "/tilvar", [&] { return fs::exists(socketPath()); }))
             << log();
-        ControlAnswer answer = sendControlRequest(socketPath(), {{"command", "status"}}, 5000ms);
+        // The socket file appears when it is bound, a moment before it
+        // listens: a connection in between is refused, so ask again.
+        ControlAnswer answer;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        do {
+            answer = sendControlRequest(socketPath(), {{"command", "status"}}, 5000ms);
+            if (answer.outcome != ControlAnswer::Outcome::notRunning) break;
+            ::usleep(10'000);
+        } while (std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(answer.outcome, ControlAnswer::Outcome::answered) << answer.problem << log();
     }
 
@@ -256,7 +264,7 @@ TEST_F(ResidentApp, CommandsGoThroughTheControlSocket) {
     run = tilvar({"action", "leftHalf"});  // a quick repeat takes two thirds
     EXPECT_NEAR(framesOf(windows)[focused].w, 1904 * 2.0 / 3 - 4, 1) << run.out;
     run = tilvar({"action", "restore"});
-    EXPECT_EQ(run.out, "Restore \u00B7 TestApp\n");
+    EXPECT_EQ(run.out, "Restore \u00B7 TestApp\n") << log();
     EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
 
     run = tilvar({"layout", "columns"});
@@ -534,6 +542,25 @@ TEST_F(ResidentApp, MenuOpensAtThePointerWhereNoTrayIs) {
     press("Escape");
     EXPECT_TRUE(
         waitUntil(*clients_, [&] { return menuWindowsOf(*clients_, resident_->pid()).empty(); }));
+}
+
+TEST_F(ResidentApp, TrayIconFollowsTheSetting) {
+    const fs::path file = desktop_->directory() + "/config/tilvar/settings.json";
+    auto setIcon = [&](bool shown) {
+        json settings = fs::exists(file) ? json::parse(readFile(file)) : json::object();
+        settings["showMenuBarIcon"] = shown;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << settings.dump();
+    };
+    setIcon(false);
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    EXPECT_EQ(json::parse(tilvar({"status", "--json"}).out)["tray"]["iconShown"], false);
+    // The menu still opens on request.
+    EXPECT_EQ(tilvar({"menu"}).status, 0);
+    EXPECT_TRUE(waitUntil(*clients_,
+                          [&] { return menuWindowsOf(*clients_, resident_->pid()).size() == 1; }));
+    press("Escape");
+    setIcon(true);
 }
 
 }  // namespace
