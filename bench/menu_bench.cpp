@@ -199,9 +199,10 @@ int main(int argc, char** argv) {
     }
     const long kilobytesAfterAll = residentKilobytes();
     report("opening the menu", openings);
-    std::printf("pictograms: %zu keys planned and %d pixmaps drawn at the first opening, %zu and %d "
-                "after %d openings\n",
-                plannedAfterFirst, drawnAfterFirst, icons.plannedKeys(), icons.drawCount(), runs);
+    std::printf(
+        "pictograms: %zu keys planned and %d pixmaps drawn at the first opening, %zu and %d "
+        "after %d openings\n",
+        plannedAfterFirst, drawnAfterFirst, icons.plannedKeys(), icons.drawCount(), runs);
 
     // Hover previews: the pointer enters two layout buttons in turn.
     controller.popup(QPoint(900, 150));
