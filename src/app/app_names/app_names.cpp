@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -178,6 +179,11 @@ void AppNames::load() {
             byLowerLastPart_.emplace(lower(id.substr(dot + 1)), id);
         }
     }
+}
+
+std::function<std::optional<std::string>(const std::string& appID)> environmentAppNames() {
+    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    return [names](const std::string& appID) { return names->displayName(appID); };
 }
 
 }  // namespace tilvar

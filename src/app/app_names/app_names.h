@@ -8,6 +8,7 @@
 // are read once and again whenever one of those folders changes.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include "app/app_names/desktop_entry.h"
 
 namespace tilvar {
+
+// A lookup of display names over one AppNames::fromEnvironment(), shared by
+// its copies.
+std::function<std::optional<std::string>(const std::string& appID)> environmentAppNames();
 
 class AppNames {
   public:

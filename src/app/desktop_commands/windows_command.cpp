@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_names/app_names.h"
 #include "app/cli/command_result.h"
 #include "app/cli/json_lines.h"
 #include "app/delegate/outcome_text.h"
@@ -82,7 +83,7 @@ int runWindows(const WindowsOptions& options) {
         chooseDisplay(*connection, options.display, std::cerr);
     if (!display) return exit_status::nothingToDo;
     WindowDiscovery discovery(*connection);
-    discovery.appNameFor = desktopEntryNames();
+    discovery.appNameFor = environmentAppNames();
     const auto focused = discovery.focusedWindowID(nullptr);
     const WindowDiscovery::Result result = discovery.windows(*display, focused);
     if (options.asJson) {

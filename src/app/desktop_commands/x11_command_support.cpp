@@ -4,28 +4,12 @@
 #include <memory>
 #include <ostream>
 
-#include "app/app_names/app_names.h"
 #include "app/x11/x11_backend.h"
 #include "layout_engine/json_codecs.h"
 #include "window_kit/connection.h"
 #include "window_kit/displays.h"
-#include "window_kit/window_access.h"
 
 namespace tilvar {
-
-std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager) {
-    std::unique_ptr<Connection> connection = Connection::open();
-    if (!connection) {
-        err << WindowAccess::diagnosis(nullptr) << "\n";
-        return nullptr;
-    }
-    if (needWindowManager && !WindowAccess::isTrusted(connection.get())) {
-        err << WindowAccess::diagnosis(connection.get()) << "\n"
-            << WindowAccess::helpTitle << ": " << WindowAccess::helpText << "\n";
-        return nullptr;
-    }
-    return connection;
-}
 
 std::optional<DisplayInfo> chooseDisplay(Connection& connection,
                                          const std::optional<std::string>& name,
@@ -41,11 +25,6 @@ std::optional<DisplayInfo> chooseDisplay(Connection& connection,
         err << " " << d.name;
     err << "\n";
     return std::nullopt;
-}
-
-WindowDiscovery::AppNameLookup desktopEntryNames() {
-    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
-    return [names](const std::string& appID) { return names->displayName(appID); };
 }
 
 nlohmann::ordered_json toJson(const DisplayInfo& display) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the commands on the real display share: opening $DISPLAY, saying why
-// tilvar cannot work there, and JSON forms of displays.
+// What the commands on the real display share: choosing a display and the
+// JSON forms of displays.
 
 #include <iosfwd>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "app/cli/command_result.h"
 #include "app/cli/terminal_text.h"
+#include "app/x11/open_display.h"
 #include "window_kit/display_info.h"
 #include "window_kit/window_discovery.h"
 
@@ -19,18 +20,10 @@ namespace tilvar {
 
 class Connection;
 
-// Opens $DISPLAY. Null, after writing the reason to `err`, when no X server
-// answers there or, with `needWindowManager`, when no window manager that
-// tilvar can work with runs on it.
-std::unique_ptr<Connection> openDisplay(std::ostream& err, bool needWindowManager);
-
 // The display called `name` (see X11Backend::findDisplay), else the one
 // under the pointer. Absent, after saying so on `err`, when there is none.
 std::optional<DisplayInfo> chooseDisplay(Connection& connection,
                                          const std::optional<std::string>& name, std::ostream& err);
-
-// Application names from the desktop entries, read once per command.
-WindowDiscovery::AppNameLookup desktopEntryNames();
 
 // {"id", "name", "visibleFrame", "frame", "uuid"}: what a display is called
 // first, then its extent.

@@ -47,8 +47,7 @@ DesktopSession::DesktopSession(Connection& connection, Options options)
                                       windowActions_, desktop_, options.presenter, grabs_.get(),
                                       BootClock::now, options.resident}) {
     // Applications are named as the desktop names them.
-    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
-    auto appName = [names](const std::string& id) { return names->displayName(id); };
+    auto appName = environmentAppNames();
     backend_->setAppNameLookup(appName);
     windowActions_.setAppNameLookup(appName);
     reportSettingsFile(store_, options.presenter);

@@ -8,9 +8,9 @@
 #include "app/delegate/message_presenter.h"
 #include "app/session/command_requests.h"
 #include "app/session/desktop_session.h"
+#include "app/x11/open_display.h"
 #include "window_kit/connection.h"
 #include "window_kit/poll_loop.h"
-#include "window_kit/window_access.h"
 
 namespace tilvar {
 namespace {
@@ -30,24 +30,10 @@ class CollectingPresenter final : public MessagePresenter {
     std::vector<std::string> messages;
 };
 
-std::unique_ptr<Connection> openManagedDisplay(std::ostream& err) {
-    std::unique_ptr<Connection> connection = Connection::open();
-    if (!connection) {
-        err << WindowAccess::diagnosis(nullptr) << "\n";
-        return nullptr;
-    }
-    if (!WindowAccess::isTrusted(connection.get())) {
-        err << WindowAccess::diagnosis(connection.get()) << "\n"
-            << WindowAccess::helpTitle << ": " << WindowAccess::helpText << "\n";
-        return nullptr;
-    }
-    return connection;
-}
-
 }  // namespace
 
 std::optional<nlohmann::json> runOnce(const nlohmann::json& request, std::ostream& err) {
-    std::unique_ptr<Connection> connection = openManagedDisplay(err);
+    std::unique_ptr<Connection> connection = openDisplay(err, true);
     if (!connection) return std::nullopt;
     PollLoop loop(*connection);
     CollectingPresenter presenter;
