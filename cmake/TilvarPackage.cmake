@@ -27,10 +27,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arrange the windows of an X11 display with one keystroke")
-# The first line is the synopsis; CPack indents the rest as the control file wants.
+# CPack puts the summary first as the synopsis and indents this text below it
+# as the control file wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-tilvar puts every ordinary window of one display into the layout that suits
+    "tilvar puts every ordinary window of one display into the layout that suits
 the display's shape and the number of windows (maximize, centered, columns,
 rows, master + stack, grid or BSP) and each window into the slot that disturbs
 it least. Pressing the shortcut again within two seconds steps to the next
