@@ -28,6 +28,7 @@
 
 #include "app/control/control_client.h"
 #include "app/control/control_paths.h"
+#include "app/settings/desktop_exec.h"
 #include "desktop_test.h"
 #include "run_program.h"
 #include "window_kit/displays.h"
@@ -437,6 +438,25 @@ TEST_F(ResidentApp, CorruptSettingsFileIsKeptAsideAndReported) {
     EXPECT_EQ(readFile(aside[0]), "{\"gap\": 4,");
     EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
     fs::remove_all(settings.parent_path());
+}
+
+// Launch at login follows tilvar: an entry that starts it by its bare name
+// starts this very program after the resident's start, with its arguments
+// and other keys kept. A command run once leaves the entry alone.
+TEST_F(ResidentApp, StartPointsLaunchAtLoginAtThisProgram) {
+    const fs::path entry = configHome() + "/autostart/tilvar.desktop";
+    fs::create_directories(entry.parent_path());
+    auto entryText = [](const std::string& exec) {
+        return "[Desktop Entry]\nType=Application\nName=tilvar\nExec=" + exec +
+               " daemon\nX-GNOME-Autostart-Delay=5\n";
+    };
+    std::ofstream(entry) << entryText("tilvar");
+    tilvar({"status"});
+    EXPECT_EQ(readFile(entry), entryText("tilvar"));
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    EXPECT_EQ(readFile(entry), entryText(execArgument(fs::canonical(TILVAR_EXECUTABLE).string())));
+    fs::remove_all(entry.parent_path());
 }
 
 // When the X server dies, Qt ends the process before tilvar's own shutdown;

@@ -4,6 +4,7 @@
 
 #include "app/app_names/app_names.h"
 #include "app/delegate/message_presenter.h"
+#include "app/settings/autostart_entry.h"
 #include "app/settings/config_paths.h"
 #include "app/settings/settings_file_report.h"
 #include "window_kit/connection.h"
@@ -18,6 +19,15 @@ void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
     if (!report) return;
     ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", report->c_str());
     presenter.showMessage(*report, AppDelegate::messageDuration);
+}
+
+// Launch at login follows tilvar to where it now runs from (a new install,
+// say), so the session never starts an old copy or a name PATH lacks.
+void pointAutostartHere(MessagePresenter& presenter) {
+    WriteResult result = pointAutostartAtExecutable(AutostartEntry{});
+    if (result.ok()) return;
+    ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", result.error.c_str());
+    presenter.showMessage(result.error, AppDelegate::messageDuration);
 }
 
 std::unique_ptr<GlobalShortcuts> grabsIf(bool grabKeys, Connection& connection,
@@ -51,6 +61,7 @@ DesktopSession::DesktopSession(Connection& connection, Options options)
     backend_->setAppNameLookup(appName);
     windowActions_.setAppNameLookup(appName);
     reportSettingsFile(store_, options.presenter);
+    if (options.resident) pointAutostartHere(options.presenter);
 }
 
 std::optional<DisplaySnapshot> DesktopSession::findDisplay(const std::string& name) {
