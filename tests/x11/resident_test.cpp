@@ -1,6 +1,6 @@
 // The resident tilvar through the real executable on a virtual desktop:
-// global shortcuts pressed as a user would, one instance per display, and the
-// commands sent over its control socket.
+// global shortcuts pressed as a user would, one instance per display, the
+// commands sent over its control socket, and its menu opened by `tilvar menu`.
 
 #include <poll.h>
 #include <signal.h>
@@ -112,7 +112,15 @@ class ResidentApp : public DesktopTest {
         resident_ = desktop_->spawn({TILVAR_EXECUTABLE, "daemon", "--print-messages"}, "resident");
         ASSERT_TRUE(waitForFolder(runtime_ + "/tilvar", [&] { return fs::exists(socketPath()); }))
             << log();
-        ControlAnswer answer = sendControlRequest(socketPath(), {{"command", "status"}}, 5000ms);
+        // The socket file appears when it is bound, a moment before it
+        // listens: a connection in between is refused, so ask again.
+        ControlAnswer answer;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        do {
+            answer = sendControlRequest(socketPath(), {{"command", "status"}}, 5000ms);
+            if (answer.outcome != ControlAnswer::Outcome::notRunning) break;
+            ::usleep(10'000);
+        } while (std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(answer.outcome, ControlAnswer::Outcome::answered) << answer.problem << log();
     }
 
@@ -256,7 +264,7 @@ TEST_F(ResidentApp, CommandsGoThroughTheControlSocket) {
     run = tilvar({"action", "leftHalf"});  // a quick repeat takes two thirds
     EXPECT_NEAR(framesOf(windows)[focused].w, 1904 * 2.0 / 3 - 4, 1) << run.out;
     run = tilvar({"action", "restore"});
-    EXPECT_EQ(run.out, "Restore \u00B7 TestApp\n");
+    EXPECT_EQ(run.out, "Restore \u00B7 TestApp\n") << log();
     EXPECT_EQ(framesOf(windows)[focused], (Rect{8, 8, 1904, 1064}));
 
     run = tilvar({"layout", "columns"});
@@ -467,6 +475,92 @@ TEST(ResidentAppServerDeath, SocketFileGoesWithTheProcess) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(socket))) << readFile(log);
     }
     fs::remove_all(runtime);
+}
+
+// The tray menu's windows of process `pid`: mapped override-redirect
+// top-level windows at least as wide as the menu's card.
+std::vector<Rect> menuWindowsOf(Connection& c, pid_t pid) {
+    std::vector<Rect> found;
+    auto tree = xcb_query_tree_reply(c.xcb(), xcb_query_tree(c.xcb(), c.root()), nullptr);
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t window = children[i];
+        auto attributes = xcb_get_window_attributes_reply(
+            c.xcb(), xcb_get_window_attributes(c.xcb(), window), nullptr);
+        const bool popup = attributes && attributes->override_redirect &&
+                           attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!popup) continue;
+        auto owner = xcb_get_property_reply(
+            c.xcb(),
+            xcb_get_property(c.xcb(), 0, window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        const bool ours = owner && xcb_get_property_value_length(owner) == 4 &&
+                          *static_cast<std::uint32_t*>(xcb_get_property_value(owner)) ==
+                              static_cast<std::uint32_t>(pid);
+        std::free(owner);
+        auto geometry = xcb_get_geometry_reply(c.xcb(), xcb_get_geometry(c.xcb(), window), nullptr);
+        if (ours && geometry && geometry->width >= 300) {
+            found.push_back({double(geometry->x), double(geometry->y), double(geometry->width),
+                             double(geometry->height)});
+        }
+        std::free(geometry);
+    }
+    std::free(tree);
+    return found;
+}
+
+TEST_F(ResidentApp, MenuOpensAtThePointerWhereNoTrayIs) {
+    threeWindows();
+    CliRun alone = tilvar({"menu"});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_NE(alone.out.find("tilvar isn't running, so it has no menu to open"), std::string::npos)
+        << alone.out;
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    json status = json::parse(tilvar({"status", "--json"}).out);
+    EXPECT_EQ(status["tray"], (json{{"found", false}, {"iconShown", true}})) << status;
+    EXPECT_NE(tilvar({"status"}).out.find("Tray: none found. `tilvar menu` opens the menu"),
+              std::string::npos);
+
+    ChildProcess* move = desktop_->spawn({"xdotool", "mousemove", "700", "200"}, "xdotool");
+    ASSERT_TRUE(move->waitForExit(5000ms));
+    CliRun run = tilvar({"menu"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+    std::vector<Rect> menus;
+    ASSERT_TRUE(waitUntil(*clients_, [&] {
+        menus = menuWindowsOf(*clients_, resident_->pid());
+        return menus.size() == 1;
+    })) << log();
+    // Opened at the pointer, moved only as far as the screen demands.
+    EXPECT_EQ(menus[0].x, 700);
+    EXPECT_LE(menus[0].y, 200);
+    EXPECT_TRUE(Rect(0, 0, 1920, 1080).contains(menus[0]));
+
+    press("Escape");
+    EXPECT_TRUE(
+        waitUntil(*clients_, [&] { return menuWindowsOf(*clients_, resident_->pid()).empty(); }));
+}
+
+TEST_F(ResidentApp, TrayIconFollowsTheSetting) {
+    const fs::path file = desktop_->directory() + "/config/tilvar/settings.json";
+    auto setIcon = [&](bool shown) {
+        json settings = fs::exists(file) ? json::parse(readFile(file)) : json::object();
+        settings["showMenuBarIcon"] = shown;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << settings.dump();
+    };
+    setIcon(false);
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    EXPECT_EQ(json::parse(tilvar({"status", "--json"}).out)["tray"]["iconShown"], false);
+    // The menu still opens on request.
+    EXPECT_EQ(tilvar({"menu"}).status, 0);
+    EXPECT_TRUE(waitUntil(*clients_,
+                          [&] { return menuWindowsOf(*clients_, resident_->pid()).size() == 1; }));
+    press("Escape");
+    setIcon(true);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPen>
 #include <QToolTip>
 #include <algorithm>
 
@@ -27,21 +27,18 @@ Rect between(const Rect& a, const Rect& b, double t) {
             a.h + (b.h - a.h) * t};
 }
 
-// A rounded rectangle filled, with a 1-pixel line drawn inside its edge.
+// A rounded rectangle filled, with a 1-pixel line drawn inside its edge: the
+// pen runs half a pixel in, so the line covers exactly the outermost pixels.
 void fillAndBorder(QPainter& painter, const QRectF& box, double radius, const QColor& fill,
                    const QColor& border) {
-    QPainterPath outer;
-    outer.addRoundedRect(box, radius, radius);
-    painter.fillPath(outer, fill);
-    QPainterPath ring = outer;
-    const QRectF inner = box.adjusted(1, 1, -1, -1);
-    if (inner.width() > 0 && inner.height() > 0) {
-        QPainterPath hole;
-        const double innerRadius = std::max(0.0, radius - 1);
-        hole.addRoundedRect(inner, innerRadius, innerRadius);
-        ring = outer.subtracted(hole);
-    }
-    painter.fillPath(ring, border);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+    if (box.width() < 1 || box.height() < 1) return;
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = std::max(0.0, radius - 0.5);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), inset, inset);
 }
 
 // One element for assistive technology: the description as its name, a

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/cli/command_result.h"
 #include "app/cli/json_lines.h"
@@ -31,7 +33,7 @@ std::optional<std::string> displayName() {
 int exitStatusOf(const json& answer) {
     const json outcome = answer.value("outcome", json());
     if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
-        outcome == "preview") {
+        outcome == "preview" || outcome == "opened") {
         return exit_status::done;
     }
     if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
@@ -72,15 +74,16 @@ const char* const kNotRunningNote =
     "(tilvar isn't running, so this ran once on its own: undo, layout cycling and repeated "
     "presses need the running app. Start it with `tilvar`.)";
 
-int relay(const json& request, bool asJson) {
-    auto display = displayName();
-    if (!display) return runHere(request, asJson);
-    ControlAnswer reply = sendControlRequest(controlSocketPath(*display), request, kAnswerTimeout);
+// The running app's answer to `request`, or the exit status when there is
+// none to print; `notRunning` is what a missing app leads to.
+std::variant<json, int> ask(const std::string& display, const json& request,
+                            const std::function<int()>& notRunning) {
+    ControlAnswer reply = sendControlRequest(controlSocketPath(display), request, kAnswerTimeout);
     switch (reply.outcome) {
         case ControlAnswer::Outcome::notRunning:
-            return runHere(request, asJson);
+            return notRunning();
         case ControlAnswer::Outcome::failed:
-            std::cerr << "tilvar runs on " << *display << " but did not answer: " << reply.problem
+            std::cerr << "tilvar runs on " << display << " but did not answer: " << reply.problem
                       << "\n";
             return exit_status::nothingToDo;
         case ControlAnswer::Outcome::answered:
@@ -92,7 +95,27 @@ int relay(const json& request, bool asJson) {
                   << (error.is_string() ? error.get<std::string>() : "") << "\n";
         return exit_status::badUsage;
     }
-    return finish(std::move(reply.answer), true, asJson);
+    return std::move(reply.answer);
+}
+
+int relay(const json& request, bool asJson) {
+    auto display = displayName();
+    if (!display) return runHere(request, asJson);
+    auto answer = ask(*display, request, [&] { return runHere(request, asJson); });
+    if (int* status = std::get_if<int>(&answer)) return *status;
+    return finish(std::get<json>(std::move(answer)), true, asJson);
+}
+
+int relayToRunning(const json& request, const char* notRunning) {
+    auto refuse = [notRunning] {
+        std::cerr << notRunning << "\n";
+        return exit_status::nothingToDo;
+    };
+    auto display = displayName();
+    if (!display) return refuse();
+    auto answer = ask(*display, request, refuse);
+    if (int* status = std::get_if<int>(&answer)) return *status;
+    return exitStatusOf(std::get<json>(answer));
 }
 
 }  // namespace tilvar

@@ -14,6 +14,11 @@ namespace tilvar {
 // one line. Returns the exit status.
 int relay(const nlohmann::json& request, bool asJson);
 
+// Asks the running app to carry out `request`, which only a running app can
+// (open its menu, a window): without one, prints `notRunning` and returns
+// "nothing to do". Returns the exit status.
+int relayToRunning(const nlohmann::json& request, const char* notRunning);
+
 // The help paragraph of every command that acts on the display.
 extern const char* const kResidentProcessNote;
 // Said when a command ran once on its own because the app does not run.

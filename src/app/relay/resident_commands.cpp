@@ -54,6 +54,20 @@ std::string shortcutLine(const json& entry) {
     return line;
 }
 
+// Only the running app can look for a tray; without one this prints nothing.
+void printTray(const json& tray) {
+    if (!tray.is_object()) return;
+    if (!tray.value("found", false)) {
+        std::cout << "Tray: none found. `tilvar menu` opens the menu at the pointer (bind it to "
+                     "a key in your window manager).\n";
+    } else if (!tray.value("iconShown", false)) {
+        std::cout << "Tray: found; the tilvar icon is switched off (showMenuBarIcon). `tilvar "
+                     "menu` opens the menu.\n";
+    } else {
+        std::cout << "Tray: found; the tilvar icon is in it.\n";
+    }
+}
+
 void printStatus(const json& status) {
     const bool running = status.value("running", false);
     const std::string display =
@@ -78,6 +92,7 @@ void printStatus(const json& status) {
         std::cout << "Window access: missing. " << access.value("problem", "") << "\n";
     }
     std::cout << "Settings: " << status.value("settingsFile", "") << "\n";
+    printTray(status["tray"]);
     std::cout << "Shortcuts" << (running ? "" : " (whether each one works shows once tilvar runs)")
               << ":\n";
     int unbound = 0;
@@ -98,8 +113,8 @@ json localStatus(const std::optional<std::string>& unanswered) {
     JsonStore store(settingsFilePath(), JsonStore::Access::readOnly);
     reportSettingsFileProblem(store, std::cerr);
     ShortcutStore shortcuts(store);
-    json status =
-        statusJson({false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file()});
+    json status = statusJson(
+        {false, std::nullopt, connection.get(), &shortcuts, nullptr, store.file(), std::nullopt});
     if (unanswered) {
         status["running"] = true;
         status["answering"] = false;
@@ -205,10 +220,23 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
         ->required()
         ->check(CLI::IsMember(names(allWindowActions, [](WindowAction a) { return rawValue(a); })));
 
+    CLI::App* menu = app.add_subcommand(
+        "menu",
+        "Opens the tilvar menu at the pointer, as a click on its tray icon does: for desktops "
+        "without a tray, bind it to a key in your window manager");
+    menu->footer(
+        "Needs the tilvar running on $DISPLAY. Exit status: 0 opened; 1 tilvar does not run.");
+    menu->callback([&result] {
+        result.exitStatus = relayToRunning(
+            {{"command", "menu"}},
+            "tilvar isn't running, so it has no menu to open. Start it with `tilvar`.");
+    });
+
     CLI::App* status = app.add_subcommand(
         "status",
         "Whether tilvar runs on $DISPLAY, whether it may manage windows there, every "
-        "shortcut and whether another program holds it, and the settings file");
+        "shortcut and whether another program holds it, the settings file, and whether a "
+        "tray shows its icon");
     auto statusJsonFlag = std::make_shared<bool>(false);
     status->add_flag("--json", *statusJsonFlag, "One JSON line (see the README)");
     status->callback([&result, statusJsonFlag] { result.exitStatus = runStatus(*statusJsonFlag); });

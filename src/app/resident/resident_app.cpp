@@ -106,14 +106,6 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     tracker.start();
     DesktopSession session(*connection, {scheduler, presenter, &tracker, true});
     Subscription feed = feedEvents(*connection, *session.grabs());
-    CommandRequests requests(
-        session.delegate(),
-        [&session](const std::string& name) { return session.findDisplay(name); },
-        [&] {
-            return statusJson({true, static_cast<long>(::getpid()), connection.get(),
-                               &session.shortcuts(), session.grabs(), session.store().file()});
-        });
-    control = &requests;
     ActionIcons icons;
     DelegateMenuHost menuHost(session.delegate(), session.desktop(), session.shortcuts(),
                               [&] { return frontmostApp(*connection, tracker); });
@@ -121,6 +113,16 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     menu.setVisible(session.settings().showMenuBarIcon());
     QObject::connect(&session.settings(), &Settings::showMenuBarIconChanged, &menu,
                      &MenuController::setVisible);
+    CommandRequests requests(
+        session.delegate(),
+        [&session](const std::string& name) { return session.findDisplay(name); },
+        [&] {
+            return statusJson({true, static_cast<long>(::getpid()), connection.get(),
+                               &session.shortcuts(), session.grabs(), session.store().file(),
+                               TrayStatus{MenuController::isTrayAvailable(), menu.isIconShown()}});
+        });
+    requests.setMenuOpener([&menu] { menu.popupAtPointer(); });
+    control = &requests;
     QuitOnSignals quitOnSignals;
 
     session.delegate().launch(runningWindowManager(runningApplicationIDs(*connection)));

@@ -66,6 +66,9 @@ json statusJson(const StatusInputs& inputs) {
         {"settingsFile", inputs.settingsFile.string()},
         {"shortcuts",
          inputs.shortcuts ? shortcutsJson(*inputs.shortcuts, inputs.grabs) : json::array()},
+        {"tray", inputs.tray
+                     ? json{{"found", inputs.tray->found}, {"iconShown", inputs.tray->iconShown}}
+                     : json(nullptr)},
         {"version", kVersion},
     };
     return status;

@@ -10,11 +10,12 @@
 //    "windowAccess": {"allowed": true, "windowManager": "Openbox", "problem": ""},
 //    "settingsFile": "/home/me/.config/tilvar/settings.json",
 //    "shortcuts": [{"name": "arrange", "shortcut": "Ctrl+Alt+Super+A", "grab": "grabbed"}, ...],
-//    "version": "0.1.0"}
+//    "tray": {"found": true, "iconShown": true}, "version": "0.1.0"}
 //
 // "shortcut" is null for a command without one; "grab" is one of "grabbed",
 // "conflict" (another program holds the keys), "noKey", "duplicate",
-// "suspended", "failed", or null when unknown or unbound.
+// "suspended", "failed", or null when unknown or unbound. "tray" is null
+// when tilvar does not run: only the running app can look for a tray.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,11 @@ class Connection;
 class GlobalShortcuts;
 class ShortcutStore;
 
+struct TrayStatus {
+    bool found = false;      // a system tray runs on the display
+    bool iconShown = false;  // tilvar's icon is shown (showMenuBarIcon)
+};
+
 struct StatusInputs {
     bool running = false;
     std::optional<long> pid;
@@ -33,6 +39,7 @@ struct StatusInputs {
     const ShortcutStore* shortcuts = nullptr;
     const GlobalShortcuts* grabs = nullptr;  // null when nothing is grabbed here
     std::filesystem::path settingsFile;
+    std::optional<TrayStatus> tray;  // known to the running app only
 };
 
 nlohmann::json statusJson(const StatusInputs& inputs);

@@ -42,6 +42,10 @@ void CommandRequests::handle(const json& request, const Reply& reply) {
         return delegate_.perform(Command::window(*action), answer);
     }
     if (*command == "status" && status_) return reply(status_());
+    if (*command == "menu" && openMenu_) {
+        openMenu_();
+        return reply(commandAnswer({"opened", "", false}));
+    }
     reply(controlError("unknown command"));
 }
 

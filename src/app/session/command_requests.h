@@ -9,6 +9,8 @@
 //   {"command": "undo"}
 //   {"command": "action", "action": "leftHalf"}
 //   {"command": "status"}            (only where a status source is given)
+//   {"command": "menu"}              opens the tray menu at the pointer (only
+//                                    where a menu opener is given)
 // A command is answered once it has ended, with commandAnswer()
 // (command_answer.h); a request that cannot be carried out with controlError().
 
@@ -34,6 +36,8 @@ class CommandRequests {
         : delegate_(delegate), findDisplay_(std::move(findDisplay)), status_(std::move(status)) {}
 
     void handle(const nlohmann::json& request, const Reply& reply);
+    // What "menu" does: the resident app's menu at the pointer.
+    void setMenuOpener(std::function<void()> open) { openMenu_ = std::move(open); }
 
   private:
     void arrange(ArrangeCoordinator::Action action, const nlohmann::json& request,
@@ -42,6 +46,7 @@ class CommandRequests {
     AppDelegate& delegate_;
     DisplayLookup findDisplay_;
     StatusSource status_;
+    std::function<void()> openMenu_;
 };
 
 }  // namespace tilvar
