@@ -4,8 +4,7 @@
 
 namespace tilvar {
 
-void OnboardingPresenter::showMessage(const std::string& text,
-                                      std::chrono::milliseconds duration) {
+void OnboardingPresenter::showMessage(const std::string& text, std::chrono::milliseconds duration) {
     messages_.showMessage(text, duration);
 }
 

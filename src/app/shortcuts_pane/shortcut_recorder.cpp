@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "app/shortcuts/shortcut.h"
 
@@ -44,8 +45,12 @@ ShortcutRecorder::ShortcutRecorder(QWidget* parent) : QKeySequenceEdit(parent) {
 void ShortcutRecorder::showShortcut(std::optional<QKeyCombination> shortcut) {
     shown_ = shortcut;
     setKeySequence(shortcut ? QKeySequence(*shortcut) : QKeySequence());
-    // Qt's own text says Meta; the user's keyboard says Super.
-    setToolTip(shortcut ? shortcutText(*shortcut) : QString());
+    // Qt's own text says Meta and puts it first; tilvar writes Ctrl+Alt+Super+A
+    // everywhere, as the user's keyboard names it.
+    if (auto* line = findChild<QLineEdit*>()) {
+        line->setText(shortcut ? shortcutText(*shortcut) : QString());
+        line->setPlaceholderText(QStringLiteral("Click to record"));
+    }
 }
 
 void ShortcutRecorder::keyPressEvent(QKeyEvent* event) {
@@ -68,13 +73,15 @@ void ShortcutRecorder::keyPressEvent(QKeyEvent* event) {
 
 void ShortcutRecorder::focusInEvent(QFocusEvent* event) {
     QKeySequenceEdit::focusInEvent(event);
+    if (auto* line = findChild<QLineEdit*>())
+        line->setPlaceholderText(QStringLiteral("Press a shortcut"));
     setRecording(true);
 }
 
 void ShortcutRecorder::focusOutEvent(QFocusEvent* event) {
+    QKeySequenceEdit::focusOutEvent(event);
     // Whatever was half typed is dropped: the stored binding shows again.
     showShortcut(shown_);
-    QKeySequenceEdit::focusOutEvent(event);
     setRecording(false);
 }
 

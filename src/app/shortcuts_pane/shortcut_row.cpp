@@ -21,7 +21,7 @@ QWidget* titleLabel(const QString& title, const QIcon& icon, QWidget* parent) {
     if (!icon.isNull()) {
         // Decoration only: the title says it all to a screen reader.
         auto* picture = new QLabel(label);
-        picture->setPixmap(icon.pixmap(kIconSize, kIconSize, QIcon::Disabled));
+        picture->setPixmap(icon.pixmap(kIconSize, kIconSize));
         picture->setFixedSize(kIconSize, kIconSize);
         picture->setAccessibleName(QString());
         layout->addWidget(picture);

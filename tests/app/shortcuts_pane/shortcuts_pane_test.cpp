@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +47,10 @@ class ShortcutsPaneTest : public ::testing::Test {
     std::optional<QKeyCombination> shown(const Command& command) {
         return row(command).recorder()->shownShortcut();
     }
+    // What the user reads in the recorder.
+    QString text(const Command& command) {
+        return row(command).recorder()->findChild<QLineEdit*>()->text();
+    }
     // Clicks into the recorder and types one chord, as a user records.
     void record(const Command& command, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         ShortcutRecorder* recorder = row(command).recorder();
@@ -71,6 +76,9 @@ TEST_F(ShortcutsPaneTest, SectionsRowsAndWhatTheyShow) {
     EXPECT_EQ(shown(Command::arrange()), kCtrlAltSuperA);
     EXPECT_EQ(shown(Command::window(WindowAction::leftHalf)), kCtrlAltLeft);
     EXPECT_EQ(shown(Command::window(WindowAction::centerHalf)), std::nullopt);
+    // Super, not Qt's Meta, in tilvar's modifier order.
+    EXPECT_EQ(text(Command::arrange()), "Ctrl+Alt+Super+A");
+    EXPECT_EQ(text(Command::window(WindowAction::centerHalf)), "");
     EXPECT_EQ(row(Command::window(WindowAction::leftHalf)).recorder()->accessibleName(),
               "Left shortcut");
     EXPECT_EQ(pane->presetPicker()->currentText(), "Rectangle style (Ctrl+Alt arrows)");
@@ -108,6 +116,7 @@ TEST_F(ShortcutsPaneTest, ModifiersAloneWaitForTheKey) {
     QTest::keyClick(recorder, Qt::Key_T, Qt::MetaModifier | Qt::ControlModifier);
     EXPECT_EQ(fixture.shortcuts.shortcut(rotate),
               QKeyCombination(Qt::MetaModifier | Qt::ControlModifier, Qt::Key_T));
+    EXPECT_EQ(text(rotate), "Ctrl+Super+T");
 }
 
 TEST_F(ShortcutsPaneTest, BackspaceOrDeleteRemovesEscapeKeeps) {

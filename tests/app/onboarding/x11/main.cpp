@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <sys/stat.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,10 +40,11 @@ bool processUntil(const std::function<bool()>& condition, int timeoutMs = 5000) 
 }
 
 std::string windowName(Connection& connection, xcb_window_t window) {
-    auto* reply = xcb_get_property_reply(
-        connection.xcb(),
-        xcb_get_property(connection.xcb(), 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr);
+    auto* reply =
+        xcb_get_property_reply(connection.xcb(),
+                               xcb_get_property(connection.xcb(), 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr);
     if (reply == nullptr) return {};
     std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
@@ -110,11 +113,14 @@ TEST(OnboardingOnX11, TheResidentTilvarOpensItAtLaunchWithoutAWindowManager) {
     auto connection = Connection::open(bareDesktop->display().c_str());
     ASSERT_TRUE(connection);
     ASSERT_FALSE(WindowAccess::isTrusted(connection.get()));
+    // The window of the test before is gone.
+    ASSERT_TRUE(
+        processUntil([&] { return !viewableWindowTitled(*connection, "Welcome to tilvar"); }));
     ChildProcess* resident =
         bareDesktop->spawn({TILVAR_EXECUTABLE, "daemon", "--print-messages"}, "resident");
     ASSERT_NE(resident, nullptr);
-    EXPECT_TRUE(processUntil(
-        [&] { return viewableWindowTitled(*connection, "Welcome to tilvar"); }, 10000));
+    EXPECT_TRUE(processUntil([&] { return viewableWindowTitled(*connection, "Welcome to tilvar"); },
+                             10000));
     bareDesktop->stop(resident);
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -44,9 +45,8 @@ bool processUntil(const std::function<bool()>& condition, int timeoutMs = 5000) 
 // Whether another client could grab the key of `keysym` with `modifiers`
 // now; it lets go again at once.
 bool anotherClientCanGrab(Connection& other, xcb_keycode_t keycode, std::uint16_t modifiers) {
-    xcb_void_cookie_t cookie =
-        xcb_grab_key_checked(other.xcb(), 1, other.root(), modifiers, keycode,
-                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_void_cookie_t cookie = xcb_grab_key_checked(
+        other.xcb(), 1, other.root(), modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_generic_error_t* error = xcb_request_check(other.xcb(), cookie);
     const bool granted = error == nullptr;
     std::free(error);
@@ -60,8 +60,8 @@ xcb_keycode_t keycodeOf(Connection& connection, xcb_keysym_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection.xcb());
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto* reply = xcb_get_keyboard_mapping_reply(
-        connection.xcb(),
-        xcb_get_keyboard_mapping(connection.xcb(), setup->min_keycode, count), nullptr);
+        connection.xcb(), xcb_get_keyboard_mapping(connection.xcb(), setup->min_keycode, count),
+        nullptr);
     if (reply == nullptr) return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     xcb_keycode_t found = 0;
@@ -74,8 +74,7 @@ xcb_keycode_t keycodeOf(Connection& connection, xcb_keysym_t keysym) {
     return found;
 }
 
-constexpr std::uint16_t kCtrlAltSuper =
-    XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint16_t kCtrlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 class RecordingOnX11 : public ::testing::Test {
   protected:
@@ -90,7 +89,7 @@ class RecordingOnX11 : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         settings = std::make_unique<Settings>(*store);
         shortcuts = std::make_unique<ShortcutStore>(*store);
-        applyArrangeDefaults(*shortcuts);
+        ASSERT_TRUE(applyArrangeDefaults(*shortcuts).ok());
         grabs = std::make_unique<GlobalShortcuts>(kit->xcb(), kit->root(), *shortcuts);
         feed = feedEvents(*kit, *grabs);
         pane = std::make_unique<ShortcutsPane>(*shortcuts, *settings, grabs.get(), icons);
@@ -116,7 +115,8 @@ class RecordingOnX11 : public ::testing::Test {
         ChildProcess* xdotool = paneDesktop->spawn({"xdotool", "key", keys}, "xdotool");
         ASSERT_NE(xdotool, nullptr);
         // The loop keeps running meanwhile, so the events arrive.
-        ASSERT_TRUE(processUntil([&] { return xdotool->waitForExit(std::chrono::milliseconds(0)); }));
+        ASSERT_TRUE(
+            processUntil([&] { return xdotool->waitForExit(std::chrono::milliseconds(0)); }));
     }
 
     std::unique_ptr<Connection> kit;
@@ -177,8 +177,7 @@ TEST_F(RecordingOnX11, LeavingTheRecorderGivesTheKeysBack) {
     ASSERT_TRUE(processUntil([&] { return !grabs->isSuspended(); }));
     EXPECT_EQ(grabs->grabState("undoArrange"), GrabState::grabbed);
     EXPECT_EQ(shortcuts->shortcut(Command::undo()),
-              QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
-                              Qt::Key_Z));
+              QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_Z));
     // A pane closed while recording gives them back too.
     undo->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(processUntil([&] { return grabs->isSuspended(); }));
