@@ -11,10 +11,12 @@
 #include "app/control/control_server.h"
 #include "app/menu/delegate_menu_host.h"
 #include "app/menu/menu_controller.h"
+#include "app/onboarding/onboarding_controller.h"
 #include "app/overlay/confirmation_overlay.h"
 #include "app/overlay/overlay_presenter.h"
 #include "app/overlay/x11_overlay_desk.h"
 #include "app/pictograms/action_icons.h"
+#include "app/resident/onboarding_presenter.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
 #include "app/resident/status_report.h"
@@ -96,7 +98,11 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     StreamPresenter terminal(options.printMessages ? &std::cerr : nullptr);
     X11OverlayDesk overlayDesk(*connection);
     ConfirmationOverlay overlay(overlayDesk, scheduler);
-    OverlayPresenter presenter(overlay, &terminal);
+    OverlayPresenter overlayPresenter(overlay, &terminal);
+    // Every path that finds window access missing opens the welcome window.
+    OnboardingController onboarding(
+        [&connection] { return WindowAccess::diagnosis(connection.get()); }, {});
+    OnboardingPresenter presenter(overlayPresenter, &terminal, onboarding);
     XcbEventPump pump(*connection);
     QObject::connect(&pump, &XcbEventPump::connectionLost, &application, [] {
         std::cerr << "tilvar: the X server went away.\n";

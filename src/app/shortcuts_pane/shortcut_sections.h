@@ -1,0 +1,38 @@
+#pragma once
+
+// What the Shortcuts pane lists: the five arrange commands, then the 40
+// window actions in eight sections, each row a shortcut name and its title.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands/command.h"
+#include "layout_engine/window_action.h"
+
+namespace tilvar {
+
+struct ShortcutRowSpec {
+    std::string name;   // the shortcut store's name, e.g. "window-leftHalf"
+    std::string title;  // "Left", "Arrange Windows"
+    // The pictogram's action; absent for the arrange commands.
+    std::optional<WindowAction> action;
+};
+
+struct ShortcutSection {
+    std::string title;
+    std::vector<ShortcutRowSpec> rows;
+};
+
+// "Arrange", then "Halves", "Corners", "Thirds", "Fourths", "Sixths", "Size",
+// "Position" and "Displays"; every command exactly once.
+const std::vector<ShortcutSection>& shortcutSections();
+
+// "Arrange Windows", "Next Layout", …; a window command takes its action's title.
+std::string commandTitle(const Command& command);
+// The title of the command behind a shortcut name; the name itself for a
+// name this version does not know.
+std::string shortcutTitle(std::string_view name);
+
+}  // namespace tilvar
