@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "arrange_core/kept_in_place.h"
 #include "layout_engine/invariant.h"
 
 namespace tilvar {
@@ -16,6 +17,13 @@ std::map<WindowID, Rect> presentFrames(const FrameReadBack& readBack) {
     for (const auto& [id, frame] : readBack)
         if (frame) frames.emplace(id, *frame);
     return frames;
+}
+
+// `readBack` less the windows of `ids`.
+FrameReadBack withoutWindows(FrameReadBack readBack, const std::set<WindowID>& ids) {
+    for (WindowID id : ids)
+        readBack.erase(id);
+    return readBack;
 }
 
 const Rect* readBackFrame(const FrameReadBack& readBack, WindowID id) {
@@ -81,23 +89,29 @@ void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedI
     arrangement->completion = std::move(completion);
 
     const FrameTargets targets = arrangement->plan.frames;
-    requestApply(targets, [this, arrangement](FrameReadBack readBack) {
-        afterFirstApply(arrangement, std::move(readBack));
+    requestApply(targets, [this, arrangement](Applied applied) {
+        afterFirstApply(arrangement, std::move(applied));
     });
 }
 
 void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangement,
-                                         FrameReadBack readBack) {
+                                         Applied applied) {
     const LayoutPlan& first = arrangement->plan;
-    if (!learned_.learn(readBack, first.frames, arrangement->before))
-        return finishArrangement(*arrangement, first, readBack);
+    // A window manager that kept every window where it was refused the whole
+    // arrangement; one that kept a window maximized refused that window. The
+    // frames they left say nothing about minimum sizes.
+    const FrameReadBack released = withoutWindows(applied.readBack, applied.keptMaximized);
+    if (keptEveryWindowInPlace(first.frames, released, arrangement->before))
+        return finishArrangement(*arrangement, first, applied, true);
+    if (!learned_.learn(released, first.frames, arrangement->before))
+        return finishArrangement(*arrangement, first, applied, false);
 
     // Corrective pass: re-plan from where the windows actually are, with what
     // was just learned, keeping the layout. The primary is not pinned again.
     std::vector<WindowInfo> settled;
     for (WindowInfo w : arrangement->windows) {
         if (first.frames.count(w.id)) {
-            const Rect* frame = readBackFrame(readBack, w.id);
+            const Rect* frame = readBackFrame(applied.readBack, w.id);
             if (!frame) continue;
             w.frame = *frame;
         }
@@ -108,49 +122,58 @@ void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangemen
                                              withLearnedSizes(std::move(settled)), preferences_},
                                first.layout, 0);
     if (!second || second->frames == first.frames)
-        return finishArrangement(*arrangement, first, readBack);
+        return finishArrangement(*arrangement, first, applied, false);
 
     auto corrected = std::make_shared<LayoutPlan>(std::move(*second));
-    const auto firstFrames = presentFrames(readBack);
-    requestApply(corrected->frames,
-                 [this, arrangement, corrected, firstFrames](FrameReadBack secondReadBack) {
-                     learned_.learn(secondReadBack, corrected->frames, firstFrames);
-                     finishArrangement(*arrangement, *corrected, secondReadBack);
-                 });
+    const auto firstFrames = presentFrames(applied.readBack);
+    requestApply(
+        corrected->frames, [this, arrangement, corrected, firstFrames](Applied secondApplied) {
+            learned_.learn(withoutWindows(secondApplied.readBack, secondApplied.keptMaximized),
+                           corrected->frames, firstFrames);
+            finishArrangement(*arrangement, *corrected, secondApplied, false);
+        });
 }
 
 void ArrangeCoordinator::finishArrangement(const Arrangement& arrangement, const LayoutPlan& plan,
-                                           const FrameReadBack& readBack) {
+                                           const Applied& applied, bool keptInPlace) {
     std::set<WindowID> placed;
     std::vector<WindowID> mismatched;  // ascending: frames is an ordered map
+    std::vector<WindowID> stayedMaximized;
     for (const auto& [id, target] : plan.frames) {
-        const Rect* frame = readBackFrame(readBack, id);
+        const Rect* frame = readBackFrame(applied.readBack, id);
         if (!frame) continue;
         placed.insert(id);
         if (!frame->isApproximately(target, kMismatch)) mismatched.push_back(id);
+        if (applied.keptMaximized.count(id) != 0) stayedMaximized.push_back(id);
     }
     last_ = LastArrangement{arrangement.display.id, placed, plan.layout, now_()};
     Report report{arrangement.display.name,        plan.layout,
                   static_cast<int>(placed.size()), static_cast<int>(plan.unplaced.size()),
-                  std::move(mismatched),           plan.isFeasible};
+                  std::move(mismatched),           plan.isFeasible,
+                  std::move(stayedMaximized),      keptInPlace};
     isBusy_ = false;
     // Last: the caller may start the next command, or destroy us, from here.
     if (arrangement.completion) arrangement.completion(Arranged{std::move(report)});
 }
 
 void ArrangeCoordinator::requestApply(const FrameTargets& targets,
-                                      std::function<void(FrameReadBack)> then) {
+                                      std::function<void(Applied)> then) {
     std::weak_ptr<bool> alive = alive_;
     auto answered = std::make_shared<bool>(false);
     // Held locally: a synchronous completion may destroy this coordinator,
     // and with it the last owner of the backend, while apply still runs.
     const std::shared_ptr<WindowBackend> backend = backend_;
-    backend->apply(targets, [alive, answered, then = std::move(then)](FrameReadBack readBack) {
-        TILVAR_INVARIANT(!*answered, "a backend completed one apply twice");
-        *answered = true;
-        if (alive.expired()) return;
-        then(std::move(readBack));
-    });
+    std::weak_ptr<WindowBackend> weakBackend = backend;
+    backend->apply(targets,
+                   [alive, answered, weakBackend, then = std::move(then)](FrameReadBack readBack) {
+                       TILVAR_INVARIANT(!*answered, "a backend completed one apply twice");
+                       *answered = true;
+                       if (alive.expired()) return;
+                       Applied applied{std::move(readBack), {}};
+                       if (auto backend = weakBackend.lock())
+                           applied.keptMaximized = backend->keptMaximized();
+                       then(std::move(applied));
+                   });
 }
 
 }  // namespace tilvar

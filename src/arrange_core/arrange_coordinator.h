@@ -48,6 +48,12 @@ class ArrangeCoordinator {
         int unplacedCount = 0;
         std::vector<WindowID> mismatchedIDs;  // ascending; more than 2 points off
         bool isFeasible = true;
+        // Ascending; placed windows the window manager kept maximized or full
+        // screen (they are among the mismatched when that is off target).
+        std::vector<WindowID> stayedMaximizedIDs = {};
+        // The window manager kept every window where it was (a tiling one
+        // does): nothing was learned from the refusals.
+        bool keptInPlace = false;
         friend bool operator==(const Report&, const Report&) = default;
     };
 
@@ -172,14 +178,20 @@ class ArrangeCoordinator {
                              std::optional<WindowID> primaryID,
                              std::optional<DisplaySnapshot> display);
 
-    void afterFirstApply(std::shared_ptr<Arrangement> arrangement, FrameReadBack readBack);
+    // What an apply brought back.
+    struct Applied {
+        FrameReadBack readBack;
+        std::set<WindowID> keptMaximized;
+    };
+
+    void afterFirstApply(std::shared_ptr<Arrangement> arrangement, Applied applied);
     void finishArrangement(const Arrangement& arrangement, const LayoutPlan& plan,
-                           const FrameReadBack& readBack);
+                           const Applied& applied, bool keptInPlace);
     void finishUndo(const UndoEntry& entry, const FrameReadBack& readBack,
                     const std::function<void(UndoResult)>& completion);
     // Hands `targets` to the backend and runs `then` on completion, unless
     // this coordinator was destroyed meanwhile.
-    void requestApply(const FrameTargets& targets, std::function<void(FrameReadBack)> then);
+    void requestApply(const FrameTargets& targets, std::function<void(Applied)> then);
 
     LayoutPreferences preferences_;
     Duration cycleInterval_ = std::chrono::seconds(2);

@@ -21,9 +21,14 @@ ordered_json outcomeNamed(std::string_view name) {
 }  // namespace
 
 ordered_json toJson(const ArrangeCoordinator::Report& r) {
-    return {{"displayName", r.displayName},     {"layout", toJson(r.layout)},
-            {"windowCount", r.windowCount},     {"unplacedCount", r.unplacedCount},
-            {"mismatchedIDs", r.mismatchedIDs}, {"isFeasible", r.isFeasible}};
+    return {{"displayName", r.displayName},
+            {"layout", toJson(r.layout)},
+            {"windowCount", r.windowCount},
+            {"unplacedCount", r.unplacedCount},
+            {"mismatchedIDs", r.mismatchedIDs},
+            {"isFeasible", r.isFeasible},
+            {"stayedMaximizedIDs", r.stayedMaximizedIDs},
+            {"keptInPlace", r.keptInPlace}};
 }
 
 ordered_json toJson(const DisplaySnapshot& d) {

@@ -47,8 +47,8 @@ void ArrangeCoordinator::undo(std::function<void(UndoResult)> completion) {
     }
     isBusy_ = true;
     auto shared = std::make_shared<UndoEntry>(std::move(*entry));
-    requestApply(shared->frames, [this, shared, completion](FrameReadBack readBack) {
-        finishUndo(*shared, readBack, completion);
+    requestApply(shared->frames, [this, shared, completion](Applied applied) {
+        finishUndo(*shared, applied.readBack, completion);
     });
 }
 

@@ -31,8 +31,8 @@ std::optional<Action> arrangeActionNamed(std::string_view name) {
 
 std::string_view outcomeName(const ArrangeCoordinator::Outcome& outcome) {
     struct Names {
-        std::string_view operator()(const ArrangeCoordinator::Arranged&) const {
-            return "arranged";
+        std::string_view operator()(const ArrangeCoordinator::Arranged& arranged) const {
+            return arranged.report.keptInPlace ? "notMoved" : "arranged";
         }
         std::string_view operator()(const ArrangeCoordinator::NothingToArrange&) const {
             return "nothingToArrange";

@@ -23,7 +23,8 @@ std::optional<ArrangeCoordinator::Action> arrangeActionNamed(std::string_view na
 inline constexpr std::array<std::string_view, 4> kArrangeActionNames{"arrange", "nextLayout",
                                                                      "previousLayout", "rotate"};
 
-// "arranged", "nothingToArrange", "noDisplay" or "busy".
+// "arranged", "notMoved" (the window manager kept every window where it
+// was), "nothingToArrange", "noDisplay" or "busy".
 std::string_view outcomeName(const ArrangeCoordinator::Outcome& outcome);
 // "restored", "nothingToUndo" or "busy".
 std::string_view outcomeName(const ArrangeCoordinator::UndoResult& result);

@@ -29,6 +29,7 @@ class RecordingBackend final : public WindowBackend {
     WindowSnapshot snapshot(const DisplaySnapshot& display,
                             std::optional<WindowID> focusedID) override;
     void apply(const FrameTargets& targets, std::function<void(FrameReadBack)> completion) override;
+    std::set<WindowID> keptMaximized() const override { return backend_->keptMaximized(); }
 
     // Forgets everything recorded; called as a command starts.
     void clear() { *recorded_ = {}; }

@@ -9,7 +9,7 @@
 namespace tilvar {
 
 Rect landedFrame(const SimulatedWindow& window, const Rect& target) {
-    if (window.frozen) return window.frame;
+    if (window.frozen || window.staysMaximized) return window.frame;
     Rect landed{target.x, target.y, window.frame.w, window.frame.h};
     if (!window.isResizable) return landed;
     const Size min = window.minSize.value_or(Size::zero());
@@ -91,12 +91,14 @@ bool SimulatedWindowSystem::releaseHeldApply() {
 
 FrameReadBack SimulatedWindowSystem::move(const FrameTargets& targets) {
     FrameReadBack readBack;
+    keptMaximized_.clear();
     for (const auto& [id, target] : targets) {
         SimulatedWindow* w = window(id);
         if (w == nullptr || w->gone) {
             readBack[id] = std::nullopt;
             continue;
         }
+        if (w->staysMaximized) keptMaximized_.insert(id);
         w->frame = landedFrame(*w, target);
         readBack[id] = w->frame;
     }

@@ -3,11 +3,12 @@
 // An in-memory window system behind the WindowBackend seam, so the arrange
 // state machine runs without a display: in unit tests and `tilvar simulate`.
 // Windows behave like real applications: they clamp to their true minimum
-// size, fixed-size windows only move, frozen ones ignore moves, and windows
-// that have gone cannot be moved or read.
+// size, fixed-size windows only move, frozen ones ignore moves, maximized
+// ones may stay so, and windows that have gone cannot be moved or read.
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct SimulatedWindow {
     bool isResizable = true;      // false: a move keeps the size
     bool reportsMinSize = false;  // whether snapshots tell minSize
     bool frozen = false;          // ignores moves, reads back where it is
-    bool gone = false;            // still listed, but cannot be moved or read
+    // Maximized, and the window manager keeps it so: ignores moves, and an
+    // apply reports it kept maximized.
+    bool staysMaximized = false;
+    bool gone = false;  // still listed, but cannot be moved or read
     std::string appName;
     std::optional<std::string> bundleID;
     std::string title;
@@ -64,6 +68,7 @@ class SimulatedWindowSystem : public WindowBackend {
     WindowSnapshot snapshot(const DisplaySnapshot& display,
                             std::optional<WindowID> focusedID) override;
     void apply(const FrameTargets& targets, std::function<void(FrameReadBack)> completion) override;
+    std::set<WindowID> keptMaximized() const override { return keptMaximized_; }
 
   private:
     struct HeldApply {
@@ -78,6 +83,7 @@ class SimulatedWindowSystem : public WindowBackend {
     bool holdNext_ = false;
     std::optional<HeldApply> held_;
     std::vector<FrameTargets> applyRequests_;
+    std::set<WindowID> keptMaximized_;  // of the apply completing
 };
 
 // Where a window lands when asked for `target`.

@@ -85,6 +85,7 @@ void readWindowFields(RequestReader& reader, const json& j, SimulatedWindow& w) 
     w.isResizable = reader.optional("isResizable", decodeBool, w.isResizable);
     w.reportsMinSize = reader.optional("reportsMinSize", decodeBool, w.reportsMinSize);
     w.frozen = reader.optional("frozen", decodeBool, w.frozen);
+    w.staysMaximized = reader.optional("staysMaximized", decodeBool, w.staysMaximized);
     w.gone = reader.optional("gone", decodeBool, w.gone);
     if (auto appName = reader.optional("appName", decodeString)) w.appName = *appName;
     if (auto bundleID = reader.optional("bundleID", decodeString)) w.bundleID = *bundleID;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,10 @@ class WindowBackend {
                                     std::optional<WindowID> focusedID) = 0;
     virtual void apply(const FrameTargets& targets,
                        std::function<void(FrameReadBack)> completion) = 0;
+    // The windows of the apply that is completing that the window manager
+    // kept maximized or full screen although asked to take that state off
+    // (read inside the completion). They stay on their old frames.
+    virtual std::set<WindowID> keptMaximized() const { return {}; }
 };
 
 }  // namespace tilvar

@@ -88,7 +88,9 @@ TEST(ArrangeJson, BadActionsAreNamed) {
 
 TEST(ArrangeJson, OutcomesNameWhatHappenedFirst) {
     using Coordinator = ArrangeCoordinator;
-    const Coordinator::Report report{"Main", LayoutID::columns, 3, 1, {4, 12}, false};
+    const Coordinator::Report report{"Main", LayoutID::columns, 3, 1, {4, 12}, false, {12}};
+    Coordinator::Report kept = report;
+    kept.keptInPlace = true;
     const struct Row {
         const char* name;
         ordered_json encoded;
@@ -97,7 +99,11 @@ TEST(ArrangeJson, OutcomesNameWhatHappenedFirst) {
         {"arranged", outcomeJson(Coordinator::Outcome(Coordinator::Arranged{report})),
          R"({"outcome": "arranged", "report": {"displayName": "Main", "layout": "columns",
              "windowCount": 3, "unplacedCount": 1, "mismatchedIDs": [4, 12],
-             "isFeasible": false}})"},
+             "isFeasible": false, "stayedMaximizedIDs": [12], "keptInPlace": false}})"},
+        {"kept in place", outcomeJson(Coordinator::Outcome(Coordinator::Arranged{kept})),
+         R"({"outcome": "notMoved", "report": {"displayName": "Main", "layout": "columns",
+             "windowCount": 3, "unplacedCount": 1, "mismatchedIDs": [4, 12],
+             "isFeasible": false, "stayedMaximizedIDs": [12], "keptInPlace": true}})"},
         {"nothing", outcomeJson(Coordinator::Outcome(Coordinator::NothingToArrange{"Side"})),
          R"({"outcome": "nothingToArrange", "displayName": "Side"})"},
         {"no display", outcomeJson(Coordinator::Outcome(Coordinator::NoDisplay{})),

@@ -54,7 +54,8 @@ TEST(SimulationScript, QuickPressesCycleAndUndoRestoresEverything) {
     EXPECT_EQ(a[1]["outcome"], "arranged");
     EXPECT_EQ(a[1]["report"],
               json::parse(R"({"displayName": "Main", "layout": "masterStack", "windowCount": 3,
-                              "unplacedCount": 0, "mismatchedIDs": [], "isFeasible": true})"));
+                              "unplacedCount": 0, "mismatchedIDs": [], "isFeasible": true,
+                              "stayedMaximizedIDs": [], "keptInPlace": false})"));
     EXPECT_EQ(a[1]["preferredLayouts"], json::object());
     EXPECT_EQ(a[3]["report"]["layout"], "columns");
     EXPECT_EQ(a[3]["preferredLayouts"], json::parse(R"({"DP-1#3": "columns"})"));

@@ -17,9 +17,10 @@ struct CommandReport {
     CommandReport(std::string outcome, std::string text, bool presented)
         : outcome(std::move(outcome)), text(std::move(text)), presented(presented) {}
 
-    // "arranged", "nothingToArrange", "noDisplay", "restored", "nothingToUndo",
-    // "moved", "ignoredApp", "notResizable", "noWindow", "nothingToRestore",
-    // "onlyOneDisplay", "busy", "noWindowAccess" or, for a dry run, "preview".
+    // "arranged", "notMoved", "nothingToArrange", "noDisplay", "restored",
+    // "nothingToUndo", "moved", "ignoredApp", "notResizable", "stayedMaximized",
+    // "noWindow", "nothingToRestore", "onlyOneDisplay", "busy",
+    // "noWindowAccess" or, for a dry run, "preview".
     std::string outcome;
     // What the user reads; empty only for "busy".
     std::string text;

@@ -21,6 +21,10 @@ const char* outcomeName(WindowActionController::Outcome::Kind kind) {
             return "nothingToRestore";
         case Kind::onlyOneDisplay:
             return "onlyOneDisplay";
+        case Kind::notMoved:
+            return "notMoved";
+        case Kind::stayedMaximized:
+            return "stayedMaximized";
     }
     return "noWindow";
 }

@@ -1,5 +1,6 @@
 #include "app/delegate/outcome_text.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -12,11 +13,17 @@ std::string windowCountText(int count) {
 
 std::string arrangedText(const ArrangeCoordinator::Report& report,
                          const std::optional<std::string>& undoShortcut) {
+    if (report.keptInPlace) return std::string(kKeptInPlaceText);
     const std::string separator(kTextSeparator);
     std::string text = "Arranged " + windowCountText(report.windowCount);
     text += separator + std::string(title(report.layout));
-    if (!report.mismatchedIDs.empty())
-        text += separator + std::to_string(report.mismatchedIDs.size()) + " didn't fit exactly";
+    // A window kept maximized did not fit for that reason alone.
+    const auto& kept = report.stayedMaximizedIDs;
+    const auto misfits = std::count_if(
+        report.mismatchedIDs.begin(), report.mismatchedIDs.end(),
+        [&kept](WindowID id) { return std::find(kept.begin(), kept.end(), id) == kept.end(); });
+    if (misfits > 0) text += separator + std::to_string(misfits) + " didn't fit exactly";
+    if (!kept.empty()) text += separator + std::to_string(kept.size()) + " stayed maximized";
     if (report.unplacedCount > 0)
         text += separator + std::to_string(report.unplacedCount) + " left as is";
     if (undoShortcut) text += separator + *undoShortcut + " to undo";
@@ -46,8 +53,10 @@ bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
                                 bool showArrangeConfirmation) {
     if (std::holds_alternative<ArrangeCoordinator::Busy>(outcome)) return false;
     const auto* arranged = std::get_if<ArrangeCoordinator::Arranged>(&outcome);
-    return arranged == nullptr || showArrangeConfirmation ||
-           !arranged->report.mismatchedIDs.empty();
+    if (arranged == nullptr || showArrangeConfirmation) return true;
+    const ArrangeCoordinator::Report& report = arranged->report;
+    return report.keptInPlace || !report.mismatchedIDs.empty() ||
+           !report.stayedMaximizedIDs.empty();
 }
 
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result) {
@@ -75,6 +84,10 @@ std::string windowActionOutcomeText(const WindowActionController::Outcome& outco
             return "Nothing to restore";
         case Kind::onlyOneDisplay:
             return "Only one display is connected";
+        case Kind::notMoved:
+            return "The window manager didn't move " + outcome.appName;
+        case Kind::stayedMaximized:
+            return outcome.appName + " stayed maximized";
     }
     return {};
 }

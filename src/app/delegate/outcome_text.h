@@ -19,7 +19,13 @@ inline constexpr std::string_view kTextSeparator = " \u00B7 ";
 // "1 window", "0 windows", "3 windows".
 std::string windowCountText(int count);
 
-// "Arranged 9 windows · Grid · 1 didn't fit exactly · 3 left as is · Ctrl+Z to undo".
+// What an arrangement says when the window manager kept every window where
+// it was (a tiling one does).
+inline constexpr std::string_view kKeptInPlaceText =
+    "Nothing moved: the window manager kept every window where it was";
+
+// "Arranged 9 windows · Grid · 1 didn't fit exactly · 1 stayed maximized ·
+// 3 left as is · Ctrl+Z to undo", or kKeptInPlaceText.
 // `undoShortcut`: the undo command's shortcut text, absent when none is bound.
 std::string arrangedText(const ArrangeCoordinator::Report& report,
                          const std::optional<std::string>& undoShortcut);
@@ -39,7 +45,8 @@ std::string previewText(const ArrangeCoordinator::Preview& preview);
 // "Restored 2 windows" or "Nothing to undo"; absent for busy.
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result);
 
-// "Left · XTerm", "XTerm can't be resized", "No window to move", ...
+// "Left · XTerm", "XTerm can't be resized", "No window to move",
+// "The window manager didn't move XTerm", "XTerm stayed maximized", ...
 std::string windowActionOutcomeText(const WindowActionController::Outcome& outcome);
 // The overlay shows a moved window only when the user wants confirmations,
 // every other outcome always.

@@ -1,5 +1,6 @@
 #include "app/relay/answer_text.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -44,11 +45,17 @@ std::string idText(const json& id) {
 }
 
 void printMismatched(const json& answer, std::ostream& out) {
-    for (const json& id : field(field(answer, "report"), "mismatchedIDs")) {
+    const json& report = field(answer, "report");
+    const json& maximized = field(report, "stayedMaximizedIDs");
+    for (const json& id : field(report, "mismatchedIDs")) {
         const std::string key = idText(id);
+        const bool stayedMaximized =
+            maximized.is_array() &&
+            std::find(maximized.begin(), maximized.end(), id) != maximized.end();
         out << "  " << windowLabel(answer, key) << " planned "
             << frameText(field(answer, "targets"), key) << " got "
-            << frameText(field(answer, "frames"), key) << "\n";
+            << frameText(field(answer, "frames"), key)
+            << (stayedMaximized ? " (stayed maximized)" : "") << "\n";
     }
 }
 

@@ -5,6 +5,7 @@
 // per window with its frame now and planned.
 //   Arranged 5 windows · Grid · 1 didn't fit exactly
 //     #4194316 XTerm "~/src" planned (8, 8, 952x532) got (8, 8, 952x540)
+// A window the window manager kept maximized says so at the end of its line.
 
 #include <iosfwd>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 #include "app/window_actions/window_action_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "window_kit/display_selection.h"
@@ -16,6 +17,19 @@ constexpr double clampTolerance = 1.0;
 
 bool isResizeAction(WindowAction action) {
     return action == WindowAction::larger || action == WindowAction::smaller;
+}
+
+// A move that should have changed the window (more than the drift tolerance
+// in its position, or its size when it can be resized) and left it within
+// a point of where it was: the window manager ignored it.
+bool ignoredMove(const DiscoveredWindow& window, const Rect& target, const Rect& result) {
+    constexpr double stayed = 1.0;
+    const Rect& before = window.frame;
+    const bool moves = std::abs(target.x - before.x) > driftTolerance ||
+                       std::abs(target.y - before.y) > driftTolerance;
+    const bool resizes = window.isResizable && (std::abs(target.w - before.w) > driftTolerance ||
+                                                std::abs(target.h - before.h) > driftTolerance);
+    return (moves || resizes) && result.isApproximately(before, stayed);
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& value) {
@@ -88,7 +102,8 @@ void WindowActionController::start(const std::shared_ptr<Run>& run) {
         lastApplied_.erase(applied);
     }
     if (auto early = target(*run)) return run->completion(*early);
-    move(run, run->target, [this, run](Rect result) { landed(run, result); });
+    move(run, run->target,
+         [this, run](Rect result, bool keptMaximized) { landed(run, result, keptMaximized); });
 }
 
 std::optional<WindowActionController::Outcome> WindowActionController::target(Run& run) {
@@ -157,21 +172,31 @@ int WindowActionController::repeatCount(WindowAction action, WindowID window, co
     return count;
 }
 
-void WindowActionController::landed(const std::shared_ptr<Run>& run, Rect result) {
+void WindowActionController::landed(const std::shared_ptr<Run>& run, Rect result,
+                                    bool keptMaximized) {
+    if (keptMaximized) {
+        return run->completion(
+            Outcome::refused(Outcome::Kind::stayedMaximized, run->window.appName));
+    }
     if (isResizeAction(run->action) && result.w == run->frame().w && result.h == run->frame().h) {
         // Nothing changed size: the window may have moved, so put it back.
-        move(run, run->frame(), [this, run](Rect) {
+        move(run, run->frame(), [this, run](Rect, bool) {
             lastApplied_[run->id()] = run->frame();
             run->completion(Outcome::notResizable(run->window.appName));
         });
         return;
+    }
+    if (ignoredMove(run->window, run->target, result)) {
+        // The window manager refused the move: not a success, and the chain
+        // stays as it was, so that restore still knows the old frame.
+        return run->completion(Outcome::refused(Outcome::Kind::notMoved, run->window.appName));
     }
     if (run->displays.empty()) run->displays = system_.displays();
     auto display = displayContaining(run->displays, result);
     if (display) {
         Rect corrected = clampedInto(result, display->visibleFrame);
         if (corrected.x != result.x || corrected.y != result.y) {
-            move(run, corrected, [this, run](Rect moved) { finish(*run, moved); });
+            move(run, corrected, [this, run](Rect moved, bool) { finish(*run, moved); });
             return;
         }
     }
@@ -189,12 +214,13 @@ void WindowActionController::finish(Run& run, Rect result) {
 }
 
 void WindowActionController::move(const std::shared_ptr<Run>& run, const Rect& frame,
-                                  std::function<void(Rect)> then) {
+                                  std::function<void(Rect, bool)> then) {
     std::weak_ptr<bool> alive = alive_;
     system_.move(run->window, frame,
-                 [alive, frame, then = std::move(then)](std::optional<Rect> readBack) {
+                 [this, alive, frame, then = std::move(then)](std::optional<Rect> readBack) {
+                     if (!alive.lock()) return;
                      // A frame that cannot be read back counts as landed on its target.
-                     if (alive.lock()) then(readBack.value_or(frame));
+                     then(readBack.value_or(frame), system_.keptMaximized());
                  });
 }
 

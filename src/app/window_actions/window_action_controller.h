@@ -37,11 +37,16 @@ class WindowActionController {
             notResizable,
             noWindow,
             nothingToRestore,
-            onlyOneDisplay
+            onlyOneDisplay,
+            // The window manager left the window where it was.
+            notMoved,
+            // The window manager kept the window maximized.
+            stayedMaximized
         };
         Kind kind = Kind::noWindow;
         WindowAction action = WindowAction::leftHalf;  // moved only
-        std::string appName;                           // moved, ignoredApp and notResizable
+        // moved, ignoredApp, notResizable, notMoved and stayedMaximized
+        std::string appName;
 
         static Outcome moved(WindowAction action, std::string appName) {
             return {Kind::moved, action, std::move(appName)};
@@ -51,6 +56,9 @@ class WindowActionController {
         }
         static Outcome notResizable(std::string appName) {
             return {Kind::notResizable, WindowAction::leftHalf, std::move(appName)};
+        }
+        static Outcome refused(Kind kind, std::string appName) {
+            return {kind, WindowAction::leftHalf, std::move(appName)};
         }
         static Outcome simple(Kind kind) { return {kind, WindowAction::leftHalf, {}}; }
         friend bool operator==(const Outcome&, const Outcome&) = default;
@@ -89,9 +97,12 @@ class WindowActionController {
     std::optional<Outcome> target(Run& run);
     std::optional<Outcome> targetOnOtherDisplay(Run& run);
     int repeatCount(WindowAction action, WindowID window, const Rect& frame);
-    void landed(const std::shared_ptr<Run>& run, Rect result);
+    void landed(const std::shared_ptr<Run>& run, Rect result, bool keptMaximized);
     void finish(Run& run, Rect result);
-    void move(const std::shared_ptr<Run>& run, const Rect& frame, std::function<void(Rect)> then);
+    // `then` gets the frame read back (the target when it cannot be read) and
+    // whether the window manager kept the window maximized.
+    void move(const std::shared_ptr<Run>& run, const Rect& frame,
+              std::function<void(Rect, bool)> then);
 
     WindowActionSystem& system_;
     SettingsSource settings_;

@@ -27,6 +27,10 @@ class WindowActionSystem {
     // before returning.
     virtual void move(const DiscoveredWindow& window, const Rect& frame,
                       MoveCompletion completion) = 0;
+    // Whether the window manager kept the window of the move that is
+    // completing maximized although asked to take that off (read inside the
+    // completion).
+    virtual bool keptMaximized() const { return false; }
 };
 
 }  // namespace tilvar

@@ -76,16 +76,20 @@ void X11Backend::apply(const FrameTargets& targets, std::function<void(FrameRead
         readBack.emplace(id, std::nullopt);
 
     std::weak_ptr<bool> alive = alive_;
-    mover_.apply(targets, windows,
-                 [this, alive, readBack = std::move(readBack), completion = std::move(completion)](
-                     std::vector<WindowMover::Outcome> outcomes) mutable {
-                     for (const WindowMover::Outcome& outcome : outcomes)
-                         readBack[outcome.id] = outcome.actual;
-                     // The backend may be gone by now (its owner quit mid-move);
-                     // the caller's completion still hears the answer.
-                     if (!alive.expired()) lastOutcomes_ = std::move(outcomes);
-                     if (completion) completion(std::move(readBack));
-                 });
+    mover_.apply(
+        targets, windows,
+        [this, alive, kept = keptMaximized_, readBack = std::move(readBack),
+         completion = std::move(completion)](std::vector<WindowMover::Outcome> outcomes) mutable {
+            kept->clear();
+            for (const WindowMover::Outcome& outcome : outcomes) {
+                readBack[outcome.id] = outcome.actual;
+                if (outcome.keptState) kept->insert(outcome.id);
+            }
+            // The backend may be gone by now (its owner quit mid-move);
+            // the caller's completion still hears the answer.
+            if (!alive.expired()) lastOutcomes_ = std::move(outcomes);
+            if (completion) completion(std::move(readBack));
+        });
 }
 
 void X11Backend::setExcludedBundleIDs(std::set<std::string> appIDs) {

@@ -42,6 +42,7 @@ class X11Backend final : public WindowBackend {
     // Moves only windows of the latest snapshot; every requested id comes
     // back, absent when it was not moved or could not be read back.
     void apply(const FrameTargets& targets, std::function<void(FrameReadBack)> completion) override;
+    std::set<WindowID> keptMaximized() const override { return *keptMaximized_; }
 
     // Settings, pushed in by the owner.
     // Application ids (WM_CLASS class) whose windows are never arranged.
@@ -80,6 +81,9 @@ class X11Backend final : public WindowBackend {
     std::map<WindowID, DiscoveredWindow> current_;
     std::vector<SkippedWindow> lastSkipped_;
     std::vector<WindowMover::Outcome> lastOutcomes_;
+    // Of the apply completing; shared with the mover's completion, which may
+    // outlive the backend.
+    std::shared_ptr<std::set<WindowID>> keptMaximized_ = std::make_shared<std::set<WindowID>>();
     // Lets a completion that outlives the backend skip the bookkeeping.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

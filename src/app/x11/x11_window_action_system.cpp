@@ -28,7 +28,9 @@ std::vector<DisplayInfo> X11WindowActionSystem::displays() {
 void X11WindowActionSystem::move(const DiscoveredWindow& window, const Rect& frame,
                                  MoveCompletion completion) {
     mover_.apply({{window.id, frame}}, {window},
-                 [completion = std::move(completion)](std::vector<WindowMover::Outcome> outcomes) {
+                 [kept = keptMaximized_,
+                  completion = std::move(completion)](std::vector<WindowMover::Outcome> outcomes) {
+                     *kept = !outcomes.empty() && outcomes.front().keptState;
                      completion(outcomes.empty() ? std::nullopt : outcomes.front().actual);
                  });
 }

@@ -27,12 +27,15 @@ class X11WindowActionSystem final : public WindowActionSystem {
     std::vector<DisplayInfo> displays() override;
     void move(const DiscoveredWindow& window, const Rect& frame,
               MoveCompletion completion) override;
+    bool keptMaximized() const override { return *keptMaximized_; }
 
   private:
     Connection& connection_;
     const FrontmostAppTracker* tracker_;
     WindowDiscovery discovery_;
     WindowMover mover_;
+    // Of the move completing; shared with the mover's completion.
+    std::shared_ptr<bool> keptMaximized_ = std::make_shared<bool>(false);
 };
 
 }  // namespace tilvar

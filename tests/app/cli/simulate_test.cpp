@@ -82,7 +82,8 @@ TEST(Simulate, WritesOneLineForEachCommandWithFieldsInTheirOrder) {
     EXPECT_EQ(t.lines[0], R"({"ok":true})");
     EXPECT_EQ(t.lines[1],
               R"({"outcome":"arranged","report":{"displayName":"Main","layout":"masterStack",)"
-              R"("windowCount":3,"unplacedCount":0,"mismatchedIDs":[],"isFeasible":true},)"
+              R"("windowCount":3,"unplacedCount":0,"mismatchedIDs":[],"isFeasible":true,)"
+              R"("stayedMaximizedIDs":[],"keptInPlace":false},)"
               R"("frames":{"1":{"x":8,"y":8,"w":1042.8000000000002,"h":1064},)"
               R"("2":{"x":1058.8000000000002,"y":544,"w":853.1999999999999,"h":528},)"
               R"("3":{"x":1058.8000000000002,"y":8,"w":853.1999999999999,"h":528}},)"

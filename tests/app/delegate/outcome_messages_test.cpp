@@ -48,6 +48,16 @@ TEST(ArrangeMessages, JoinTheirPartsWithMiddleDots) {
          true,
          std::nullopt,
          {"arranged", "Arranged 0 windows \u00B7 Master + Stack", true}},
+        {"a window kept maximized shows even when quiet",
+         {"Main", LayoutID::columns, 3, 0, {5}, true, {5}, false},
+         false,
+         std::nullopt,
+         {"arranged", "Arranged 3 windows \u00B7 Columns \u00B7 1 stayed maximized", true}},
+        {"every window kept in place is no arrangement",
+         {"Main", LayoutID::columns, 3, 0, {4, 5, 6}, true, {}, true},
+         false,
+         "Ctrl+Alt+Super+Z",
+         {"notMoved", "Nothing moved: the window manager kept every window where it was", true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,6 +106,10 @@ TEST(WindowActionMessages, OnlyAMoveCanBeQuiet) {
          {"nothingToRestore", "Nothing to restore", true}},
         {Outcome::simple(Outcome::Kind::onlyOneDisplay),
          {"onlyOneDisplay", "Only one display is connected", true}},
+        {Outcome::refused(Outcome::Kind::notMoved, "XTerm"),
+         {"notMoved", "The window manager didn't move XTerm", true}},
+        {Outcome::refused(Outcome::Kind::stayedMaximized, "XTerm"),
+         {"stayedMaximized", "XTerm stayed maximized", true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.quiet.outcome);

@@ -12,6 +12,14 @@ Coordinator::Outcome arranged(int count, LayoutID layout, std::vector<WindowID> 
     return Coordinator::Arranged{{"DP-1", layout, count, unplaced, std::move(mismatched), true}};
 }
 
+// An arrangement the window manager refused in part (windows it kept
+// maximized) or whole (every window kept in place).
+Coordinator::Outcome refused(std::vector<WindowID> mismatched, std::vector<WindowID> maximized,
+                             bool keptInPlace = false) {
+    return Coordinator::Arranged{{"DP-1", LayoutID::grid, 6, 0, std::move(mismatched), true,
+                                  std::move(maximized), keptInPlace}};
+}
+
 TEST(OutcomeText, ArrangeOutcomes) {
     const struct {
         const char* name;
@@ -41,12 +49,41 @@ TEST(OutcomeText, ArrangeOutcomes) {
          true},
         {"no display", Coordinator::NoDisplay{}, std::nullopt, "No display found", true},
         {"busy says nothing", Coordinator::Busy{}, "Ctrl+Z", std::nullopt, false},
+        {"a window kept maximized is no misfit", refused({4}, {4}), "Ctrl+Z",
+         "Arranged 6 windows \u00B7 Grid \u00B7 1 stayed maximized \u00B7 Ctrl+Z to undo", true},
+        {"kept maximized beside a misfit", refused({2, 4, 9}, {4}), std::nullopt,
+         "Arranged 6 windows \u00B7 Grid \u00B7 2 didn't fit exactly \u00B7 1 stayed "
+         "maximized",
+         true},
+        {"kept maximized and on target still says so", refused({}, {4}), std::nullopt,
+         "Arranged 6 windows \u00B7 Grid \u00B7 1 stayed maximized", true},
+        {"every window kept in place is one message, not six misfits",
+         refused({1, 2, 3, 4, 5, 6}, {}, true), "Ctrl+Z",
+         "Nothing moved: the window manager kept every window where it was", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(arrangeOutcomeText(row.outcome, row.undoShortcut), row.text);
         EXPECT_EQ(overlayShowsArrangeOutcome(row.outcome, false), row.shownWithoutConfirmations);
         EXPECT_EQ(overlayShowsArrangeOutcome(row.outcome, true), row.text.has_value());
+    }
+}
+
+TEST(OutcomeText, WindowActionsTheWindowManagerRefused) {
+    using Outcome = WindowActionController::Outcome;
+    const struct {
+        Outcome outcome;
+        const char* text;
+    } rows[] = {
+        {Outcome::refused(Outcome::Kind::notMoved, "XTerm"),
+         "The window manager didn't move XTerm"},
+        {Outcome::refused(Outcome::Kind::stayedMaximized, "Firefox"), "Firefox stayed maximized"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(windowActionOutcomeText(row.outcome), row.text);
+        EXPECT_TRUE(overlayShowsWindowActionOutcome(row.outcome, false))
+            << "a refusal always shows";
     }
 }
 

@@ -31,7 +31,9 @@ class ScriptedWindowActionSystem final : public WindowActionSystem {
     std::optional<WindowID> focused;
     std::map<WindowID, Size> minSizes;
     std::set<WindowID> fixedSize;
-    std::vector<Rect> moves;  // every requested frame, in order
+    std::set<WindowID> ignored;    // the window manager leaves these where they are
+    std::set<WindowID> maximized;  // the window manager keeps these maximized
+    std::vector<Rect> moves;       // every requested frame, in order
     // Holds completions back until release() when true.
     bool deferred = false;
 
@@ -60,6 +62,8 @@ class ScriptedWindowActionSystem final : public WindowActionSystem {
         Rect& frame = windows.at(window.id).frame;
         Rect landed = target;
         if (fixedSize.count(window.id) != 0) landed = {target.x, target.y, frame.w, frame.h};
+        kept_ = maximized.count(window.id) != 0;
+        if (kept_ || ignored.count(window.id) != 0) landed = frame;
         if (auto min = minSizes.find(window.id); min != minSizes.end()) {
             landed.w = std::max(landed.w, min->second.w);
             landed.h = std::max(landed.h, min->second.h);
@@ -72,8 +76,11 @@ class ScriptedWindowActionSystem final : public WindowActionSystem {
         }
     }
 
+    bool keptMaximized() const override { return kept_; }
+
   private:
     std::vector<std::function<void()>> pending_;
+    bool kept_ = false;
 };
 
 // One desktop, clock and controller.
@@ -178,6 +185,64 @@ TEST_F(WindowActions, AResizeThatChangesNothingIsPutBack) {
     ASSERT_EQ(desktop.moves.size(), 2u);
     EXPECT_NE(desktop.moves[0], original);
     EXPECT_EQ(desktop.frame(id), original);
+}
+
+TEST(WindowActionRefusals, AreNoSuccess) {
+    using Outcome = WindowActionController::Outcome;
+    const Rect leftHalf{8, 8, 708, 884};  // on 1440x900
+    struct Row {
+        const char* name;
+        Rect frame;
+        std::function<void(ScriptedWindowActionSystem&)> setUp;
+        WindowAction action;
+        Outcome expected;
+    };
+    const Row rows[] = {
+        {"ignored",
+         {300, 200, 640, 400},
+         [](auto& d) { d.ignored.insert(1); },
+         WindowAction::leftHalf,
+         Outcome::refused(Kind::notMoved, "XTerm app")},
+        {"ignored, already there", leftHalf, [](auto& d) { d.ignored.insert(1); },
+         WindowAction::leftHalf, Outcome::moved(WindowAction::leftHalf, "XTerm app")},
+        {"ignored, asked to move 2 points",
+         {10, 6, 710, 886},
+         [](auto& d) { d.ignored.insert(1); },
+         WindowAction::leftHalf,
+         Outcome::moved(WindowAction::leftHalf, "XTerm app")},
+        {"ignored, asked to move 2.5 points",
+         {10.5, 8, 708, 884},
+         [](auto& d) { d.ignored.insert(1); },
+         WindowAction::leftHalf,
+         Outcome::refused(Kind::notMoved, "XTerm app")},
+        {"fixed size where only its size would change",
+         {8, 8, 300, 200},
+         [](auto& d) {
+             d.ignored.insert(1);
+             d.windows.at(1).isResizable = false;
+         },
+         WindowAction::maximize,
+         Outcome::moved(WindowAction::maximize, "XTerm app")},
+        {"kept maximized",
+         {0, 0, 1440, 900},
+         [](auto& d) { d.maximized.insert(1); },
+         WindowAction::leftHalf,
+         Outcome::refused(Kind::stayedMaximized, "XTerm app")},
+        {"kept maximized, asked to maximize",
+         {0, 0, 1440, 900},
+         [](auto& d) { d.maximized.insert(1); },
+         WindowAction::maximize,
+         Outcome::refused(Kind::stayedMaximized, "XTerm app")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.desktop.add(1, row.frame);
+        row.setUp(scene.desktop);
+        EXPECT_EQ(scene.perform(row.action), row.expected);
+        EXPECT_EQ(scene.desktop.moves.size(), 1u) << "no correction follows a refusal";
+        EXPECT_EQ(scene.desktop.frame(1), row.frame);
+    }
 }
 
 TEST_F(WindowActions, AWindowWithoutResizingIsNotTouchedBySizeActions) {

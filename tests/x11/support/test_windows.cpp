@@ -79,12 +79,38 @@ void setProperties(Connection& c, xcb_window_t window, const WindowRecipe& recip
     }
 }
 
+// Whether the window manager publishes frame extents (i3 does not).
+bool publishesFrameExtents(Connection& c) {
+    auto supported = Property::read(c, c.root(), c.atoms()._NET_SUPPORTED).atoms();
+    return supported && std::find(supported->begin(), supported->end(),
+                                  c.atoms()._NET_FRAME_EXTENTS) != supported->end();
+}
+
+// The client's top-level ancestor: the window manager's frame, or the
+// client itself when nothing reparents it.
+std::optional<xcb_window_t> topLevelOf(Connection& c, xcb_window_t window) {
+    for (;;) {
+        auto tree = waitReply(c.xcb(), xcb_query_tree_reply, xcb_query_tree(c.xcb(), window));
+        if (!tree) return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return window;
+        window = tree->parent;
+    }
+}
+
 void placeFrameAt(Connection& c, xcb_window_t window, double x, double y) {
     auto frame = outerFrameOf(c, window);
     auto client = waitReply(c.xcb(), xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), window));
     if (!frame || !client || (frame->x == x && frame->y == y)) return;
     // The size goes along: fluxbox reads a position-only request's size wrong.
     MoveResizeRequest request{std::int32_t(x), std::int32_t(y), client->width, client->height};
+    if (!publishesFrameExtents(c)) {
+        // i3 puts the client, not its frame, where it is asked to.
+        auto position = waitReply(c.xcb(), xcb_translate_coordinates_reply,
+                                  xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0));
+        if (!position) return;
+        request.x += std::int32_t(position->dst_x - frame->x);
+        request.y += std::int32_t(position->dst_y - frame->y);
+    }
     requestMoveResize(c, window, request, MoveResizeFields::positionAndSize);
     c.flush();
     EXPECT_TRUE(waitUntil(c,
@@ -104,7 +130,8 @@ bool isManaged(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
     if (!isListed(c, window)) return false;
     bool isDock = std::find(recipe.types.begin(), recipe.types.end(), "_NET_WM_WINDOW_TYPE_DOCK") !=
                   recipe.types.end();
-    if (!isDock && !Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
+    if (!isDock && publishesFrameExtents(c) &&
+        !Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
         return false;
     }
     if (recipe.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
@@ -149,7 +176,8 @@ xcb_window_t createWindow(Connection& c, const WindowRecipe& recipe) {
     c.flush();
     bool managed = waitUntil(c, [&] { return isManaged(c, window, recipe); });
     EXPECT_TRUE(managed) << "window \"" << recipe.title << "\" was not managed in time";
-    if (managed && recipe.states.empty() && !recipe.iconic && recipe.types.empty()) {
+    if (managed && recipe.states.empty() && !recipe.iconic && recipe.types.empty() &&
+        !windowManagerTiles()) {
         // xfwm4 places new windows on the monitor it prefers; put the frame's
         // corner where the recipe says, as the user would by dragging.
         placeFrameAt(c, window, recipe.client.x, recipe.client.y);
@@ -224,6 +252,17 @@ bool addStates(Connection& c, xcb_window_t window, const std::vector<std::string
 }
 
 std::optional<Rect> outerFrameOf(Connection& c, xcb_window_t window) {
+    if (!publishesFrameExtents(c)) {
+        // The frame window then is the outer frame.
+        auto frame = topLevelOf(c, window);
+        if (!frame) return std::nullopt;
+        auto geometry =
+            waitReply(c.xcb(), xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), *frame));
+        if (!geometry) return std::nullopt;
+        return Rect{double(geometry->x), double(geometry->y),
+                    geometry->width + 2.0 * geometry->border_width,
+                    geometry->height + 2.0 * geometry->border_width};
+    }
     auto geometry = waitReply(c.xcb(), xcb_get_geometry_reply, xcb_get_geometry(c.xcb(), window));
     auto position = waitReply(c.xcb(), xcb_translate_coordinates_reply,
                               xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0));

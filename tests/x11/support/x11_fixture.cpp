@@ -117,6 +117,10 @@ std::string testWindowManager() {
     return name != nullptr && *name != '\0' ? name : "openbox";
 }
 
+bool windowManagerTiles() {
+    return testWindowManager() == "herbstluftwm";
+}
+
 std::optional<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv,
                                                 const std::vector<std::string>& environment,
                                                 const std::string& logPath, int inheritedFd) {
@@ -300,9 +304,28 @@ bool VirtualDesktop::startWindowManager() {
     } else if (windowManager_ == "marco" || windowManager_ == "metacity") {
         // Both keep their settings in GSettings and want a session bus.
         argv = {"dbus-run-session", "--", windowManager_, "--sm-disable", "--no-composite"};
+    } else if (windowManager_ == "i3") {
+        // Every window floats, as the windows of an i3 user's floating rule
+        // do: tiled ones stay in i3's tiles, which herbstluftwm shows.
+        argv = {"i3", "-c",
+                rc("# i3 config file (v4)\n"
+                   "font pango:monospace 8\n"
+                   "for_window [all] floating enable\n",
+                   directory_ + "/i3.config")};
+    } else if (windowManager_ == "herbstluftwm") {
+        // Its own tiles, as it starts: no autostart, so no panel or keys.
+        argv = {"herbstluftwm", "--autostart", rc("#!/bin/sh\n", directory_ + "/hlwm-autostart")};
+        std::filesystem::permissions(directory_ + "/hlwm-autostart",
+                                     std::filesystem::perms::owner_all);
+    } else if (windowManager_ == "awesome") {
+        // The packaged configuration: floating windows and a bar at the top.
+        argv = {"awesome"};
+    } else if (windowManager_ == "kwin_x11") {
+        // Without compositing, which Xvfb cannot do quickly.
+        argv = {"env", "KWIN_COMPOSE=N", "dbus-run-session", "--", "kwin_x11"};
     } else {
-        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, icewm, fluxbox, jwm, marco or "
-                         "metacity, not "
+        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, icewm, fluxbox, jwm, marco, "
+                         "metacity, i3, herbstluftwm, awesome or kwin_x11, not "
                       << windowManager_;
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A fresh X server and window manager for each group of tests. The window
-// manager comes from TILVAR_TEST_WM (openbox, xfwm4 or icewm; openbox when
+// manager comes from TILVAR_TEST_WM (see startWindowManager; openbox when
 // unset). Tests never touch the display they were started from: DISPLAY is
 // cleared and every connection names the server started here.
 
@@ -98,5 +98,8 @@ Subscription failOnXErrors(Connection& connection, std::string name);
 
 // The window manager named by TILVAR_TEST_WM.
 std::string testWindowManager();
+// Whether it keeps windows in tiles of its own (herbstluftwm as it starts),
+// where nothing can move them.
+bool windowManagerTiles();
 
 }  // namespace tilvar::testing
