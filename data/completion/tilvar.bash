@@ -10,7 +10,7 @@ _tilvar_actions="leftHalf rightHalf centerHalf topHalf bottomHalf
     maximize almostMaximize maximizeHeight larger smaller center
     moveLeft moveRight moveUp moveDown restore nextDisplay previousDisplay"
 
-_tilvar_commands="arrange next-layout previous-layout rotate undo layout action status
+_tilvar_commands="arrange next-layout previous-layout rotate undo layout action menu status
     displays windows daemon plan frame simulate"
 
 _tilvar() {
