@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/shortcuts/shortcut.h"
 #include "app/shortcuts_pane/shortcut_recorder.h"
 
 namespace tilvar {
@@ -33,11 +32,6 @@ QWidget* titleLabel(const QString& title, const QIcon& icon, QWidget* parent) {
 
 }  // namespace
 
-QString conflictText(QKeyCombination refused) {
-    return QStringLiteral("Another program holds %1, so it does nothing here.")
-        .arg(shortcutText(refused));
-}
-
 ShortcutRow::ShortcutRow(std::string name, const QString& title, const QIcon& icon, QWidget* parent)
     : QObject(parent), name_(std::move(name)), label_(titleLabel(title, icon, parent)) {
     field_ = new QWidget(parent);
@@ -61,8 +55,8 @@ void ShortcutRow::showShortcut(std::optional<QKeyCombination> shortcut) {
     recorder_->showShortcut(shortcut);
 }
 
-void ShortcutRow::showConflict(std::optional<QKeyCombination> refused) {
-    conflict_ = refused ? conflictText(*refused) : QString();
+void ShortcutRow::showGrabNote(const QString& note) {
+    grabNote_ = note;
     updateNote();
 }
 
@@ -73,7 +67,7 @@ void ShortcutRow::showRefusal(const QString& message) {
 
 void ShortcutRow::updateNote() {
     // A refusal answers what the user just did, so it comes first.
-    const QString text = refusal_.isEmpty() ? conflict_ : refusal_;
+    const QString text = refusal_.isEmpty() ? grabNote_ : refusal_;
     note_->setText(text);
     note_->setAccessibleName(text);
     note_->setVisible(!text.isEmpty());

@@ -32,8 +32,8 @@ class ShortcutRow : public QObject {
     QLabel* note() const { return note_; }
 
     void showShortcut(std::optional<QKeyCombination> shortcut);
-    // Another program's hold on the combination; absent when there is none.
-    void showConflict(std::optional<QKeyCombination> refused);
+    // Why the combination does nothing (see grab_note.h); empty when it works.
+    void showGrabNote(const QString& note);
     // Why the last recording was not taken; empty to drop it.
     void showRefusal(const QString& message);
 
@@ -45,11 +45,8 @@ class ShortcutRow : public QObject {
     QWidget* field_;
     ShortcutRecorder* recorder_;
     QLabel* note_;
-    QString conflict_;
+    QString grabNote_;
     QString refusal_;
 };
-
-// "Another program holds Ctrl+Alt+Left, so it does nothing here."
-QString conflictText(QKeyCombination refused);
 
 }  // namespace tilvar

@@ -17,6 +17,7 @@
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "app/shortcuts_pane/confirm_dialog.h"
+#include "app/shortcuts_pane/grab_note.h"
 #include "app/shortcuts_pane/shortcut_recorder.h"
 #include "app/shortcuts_pane/shortcut_row.h"
 #include "app/shortcuts_pane/shortcut_sections.h"
@@ -72,13 +73,16 @@ ShortcutsPane::ShortcutsPane(ShortcutStore& shortcuts, Settings& settings, Globa
     layout->addWidget(scroll_);
 
     connect(&shortcuts_, &ShortcutStore::shortcutChanged, this, &ShortcutsPane::showBinding);
-    connect(&shortcuts_, &ShortcutStore::conflictChanged, this, &ShortcutsPane::showConflict);
+    connect(&shortcuts_, &ShortcutStore::conflictChanged, this,
+            [this](const QString& name) { showGrabNote(name.toStdString()); });
+    if (grabs_ != nullptr) {
+        connect(grabs_, &GlobalShortcuts::grabStatesChanged, this, &ShortcutsPane::showGrabNotes);
+    }
     connect(&settings_, &Settings::shortcutPresetChanged, this, &ShortcutsPane::showPreset);
     showPreset();
-    for (const auto& [name, row] : rows_) {
+    for (const auto& [name, row] : rows_)
         row->showShortcut(shortcuts_.shortcut(name));
-        row->showConflict(shortcuts_.conflict(name));
-    }
+    showGrabNotes();
 }
 
 ShortcutsPane::~ShortcutsPane() {
@@ -191,9 +195,25 @@ void ShortcutsPane::showBinding(const QString& name) {
     }
 }
 
-void ShortcutsPane::showConflict(const QString& name) {
-    if (ShortcutRow* shown = row(name.toStdString()))
-        shown->showConflict(shortcuts_.conflict(name.toStdString()));
+void ShortcutsPane::showGrabNote(const std::string& name) {
+    ShortcutRow* shown = row(name);
+    if (shown == nullptr) return;
+    GrabReading reading{shortcuts_.shortcut(name), shortcuts_.conflict(name), std::nullopt, {}};
+    if (grabs_ != nullptr) reading.state = grabs_->grabState(name);
+    if (reading.state == GrabState::duplicate) {
+        // The grabs give a shared combination to the first name in name order.
+        for (const std::string& other : shortcuts_.boundNames()) {
+            if (other == name || shortcuts_.shortcut(other) != reading.shortcut) continue;
+            reading.sharedWith = other;
+            break;
+        }
+    }
+    shown->showGrabNote(QString::fromStdString(grabNote(reading)));
+}
+
+void ShortcutsPane::showGrabNotes() {
+    for (const auto& entry : rows_)
+        showGrabNote(entry.first);
 }
 
 void ShortcutsPane::recorded(ShortcutRow* row, std::optional<QKeyCombination> shortcut) {

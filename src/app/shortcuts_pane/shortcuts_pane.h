@@ -62,7 +62,8 @@ class ShortcutsPane : public QWidget {
     void presetChosen(int index);
     void showPreset();
     void showBinding(const QString& name);
-    void showConflict(const QString& name);
+    void showGrabNote(const std::string& name);
+    void showGrabNotes();
     void recorded(ShortcutRow* row, std::optional<QKeyCombination> shortcut);
     void recordingChanged(bool recording);
 

@@ -74,6 +74,12 @@ xcb_keycode_t keycodeOf(Connection& connection, xcb_keysym_t keysym) {
     return found;
 }
 
+// A round trip, so the server has handled every request sent before.
+void roundTrip(Connection& connection) {
+    std::free(xcb_get_input_focus_reply(connection.xcb(), xcb_get_input_focus(connection.xcb()),
+                                        nullptr));
+}
+
 constexpr std::uint16_t kCtrlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 class RecordingOnX11 : public ::testing::Test {
@@ -183,6 +189,36 @@ TEST_F(RecordingOnX11, LeavingTheRecorderGivesTheKeysBack) {
     ASSERT_TRUE(processUntil([&] { return grabs->isSuspended(); }));
     pane.reset();
     EXPECT_FALSE(grabs->isSuspended());
+}
+
+// A binding whose keys another program holds does nothing; its row says so
+// once tilvar's grab has been refused. (The other program's grab would
+// take the keys from the recorder too, so the binding comes from elsewhere,
+// as a preset's would.)
+TEST_F(RecordingOnX11, AKeyAnotherProgramHoldsIsMarkedBesideItsRow) {
+    const xcb_keycode_t o = keycodeOf(*other, 'o');
+    ASSERT_NE(o, 0);
+    const std::uint16_t ctrlSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
+    xcb_grab_key(other->xcb(), 1, other->root(), ctrlSuper, o, XCB_GRAB_MODE_ASYNC,
+                 XCB_GRAB_MODE_ASYNC);
+    roundTrip(*other);
+
+    const Command center = Command::window(WindowAction::center);
+    ASSERT_TRUE(shortcuts
+                    ->setShortcut(
+                        center, QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_O))
+                    .ok());
+    QLabel* note = pane->row(center.shortcutName())->note();
+    ASSERT_TRUE(processUntil([&] { return !note->isHidden(); }));
+    EXPECT_EQ(note->text(), "Another program holds Ctrl+Super+O, so it does nothing here.");
+    EXPECT_EQ(grabs->grabState(center.shortcutName()), GrabState::conflict);
+
+    // Another combination for it works again, and the note goes.
+    ASSERT_TRUE(
+        shortcuts->setShortcut(center, QKeyCombination(Qt::ControlModifier, Qt::Key_F9)).ok());
+    EXPECT_TRUE(processUntil([&] { return note->isHidden(); }));
+    xcb_ungrab_key(other->xcb(), o, other->root(), ctrlSuper);
+    xcb_flush(other->xcb());
 }
 
 }  // namespace
