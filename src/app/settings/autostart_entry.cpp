@@ -82,6 +82,9 @@ std::string autostartEntryText(const std::string& executable) {
 }
 
 bool isAutostartEnabled(const std::filesystem::path& file) {
+    // A folder opens as a stream too, and would read as an entry without Hidden.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
     std::ifstream stream(file);
     if (!stream) return false;
     bool inMainGroup = false;
