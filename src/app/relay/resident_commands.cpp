@@ -18,6 +18,7 @@
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings_file_report.h"
+#include "app/settings_window/settings_pane.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "layout_engine/layout_types.h"
 #include "layout_engine/window_action.h"
@@ -140,6 +141,53 @@ std::vector<std::string> names(auto all, auto name) {
     return result;
 }
 
+// A window opens in the running app only: without one there is nothing to open.
+constexpr std::chrono::seconds kWindowTimeout{5};
+
+int runSettings(const std::string& pane) {
+    auto display = displayName();
+    if (!display) {
+        std::cerr << "tilvar: no X11 display: $DISPLAY is not set.\n";
+        return exit_status::noWindowAccess;
+    }
+    ControlAnswer reply = sendControlRequest(
+        controlSocketPath(*display), {{"command", "settings"}, {"pane", pane}}, kWindowTimeout);
+    switch (reply.outcome) {
+        case ControlAnswer::Outcome::notRunning:
+            std::cerr << "tilvar isn't running, so it has no settings window to open. Start it "
+                         "with `tilvar`.\n";
+            return exit_status::nothingToDo;
+        case ControlAnswer::Outcome::failed:
+            std::cerr << "tilvar runs on " << *display << " but did not answer: " << reply.problem
+                      << "\n";
+            return exit_status::nothingToDo;
+        case ControlAnswer::Outcome::answered:
+            break;
+    }
+    if (!reply.answer.is_object() || reply.answer.value("ok", false) != true) {
+        const json& error = reply.answer.is_object() ? reply.answer["error"] : json();
+        std::cerr << "tilvar refused: "
+                  << (error.is_string() ? printable(error.get<std::string>()) : "") << "\n";
+        return exit_status::badUsage;
+    }
+    return exit_status::done;
+}
+
+void addSettingsCommand(CLI::App& app, CommandResult& result) {
+    CLI::App* settings = app.add_subcommand(
+        "settings", "Opens the settings window of the tilvar running on $DISPLAY");
+    settings->footer(
+        "Needs the tilvar running on $DISPLAY; an open window switches to the pane and stays "
+        "where it is. Exit status: 0 shown; 1 tilvar does not run.");
+    auto pane = std::make_shared<std::string>("general");
+    settings
+        ->add_option("--pane", *pane,
+                     "general (the default), layouts, shortcuts, apps, updates or about")
+        ->check(CLI::IsMember(
+            names(allSettingsPanes, [](SettingsPane p) { return std::string(rawValue(p)); })));
+    settings->callback([&result, pane] { result.exitStatus = runSettings(*pane); });
+}
+
 // What every command that the running app carries out adds to its help.
 const char* const kSentCommandFooter =
     "Sent to the tilvar running on $DISPLAY, which carries it out as its shortcut would and "
@@ -204,6 +252,8 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
     action->add_option("ACTION", *actionName, "The action's name, e.g. leftHalf")
         ->required()
         ->check(CLI::IsMember(names(allWindowActions, [](WindowAction a) { return rawValue(a); })));
+
+    addSettingsCommand(app, result);
 
     CLI::App* status = app.add_subcommand(
         "status",

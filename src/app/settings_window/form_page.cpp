@@ -29,7 +29,8 @@ FormSection::FormSection(const QString& header, QWidget* parent)
         layout->addWidget(title);
     }
     box_->setAutoFillBackground(true);
-    box_->setBackgroundRole(QPalette::Base);
+    // Not Base: checkboxes and fields draw their insides in Base, and must stand out.
+    box_->setBackgroundRole(QPalette::AlternateBase);
     box_->setFrameShape(QFrame::StyledPanel);
     rows_->setContentsMargins(12, 8, 12, 8);
     rows_->setSpacing(8);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The grouped form every pane is: a title, then sections one below the
-// other, each an optional header, a box of rows on the palette's base
+// other, each an optional header, a box of rows on the palette's alternate base
 // colour, and an optional footnote in the secondary text colour. Scrolls
 // when the window is too short.
 

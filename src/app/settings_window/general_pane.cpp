@@ -48,6 +48,8 @@ GeneralPane::GeneralPane(const SettingsWindowServices& services, QWidget* parent
     auto* accessLayout = new QHBoxLayout(access);
     accessLayout->setContentsMargins(0, 0, 0, 0);
     accessAllowed_ = new QLabel(access);
+    // Green on light and dark palettes alike.
+    accessAllowed_->setStyleSheet(QStringLiteral("color: #2ea44f"));
     setUpAccess_ = new QPushButton(QStringLiteral("Set Up\u2026"), access);
     setUpAccess_->setAccessibleName(QStringLiteral("Set Up Window Access"));
     accessLayout->addWidget(accessAllowed_);
@@ -117,11 +119,6 @@ void GeneralPane::recheckWindowAccess() {
     accessAllowed_->setAccessibleName(allowed ? QString::fromStdString(*allowed) : QString());
     accessAllowed_->setVisible(allowed.has_value());
     setUpAccess_->setVisible(!allowed.has_value());
-    if (allowed) {
-        QPalette green = accessAllowed_->palette();
-        green.setColor(QPalette::WindowText, QColor(40, 160, 70));
-        accessAllowed_->setPalette(green);
-    }
 }
 
 void GeneralPane::showEvent(QShowEvent* event) {
