@@ -354,6 +354,11 @@ TEST_F(ResidentApp, SettingsWindowOpensOnAPaneComesBackOnASecondStartAndReturnsT
     ControlAnswer pane =
         sendControlRequest(socketPath(), {{"command", "settings"}, {"pane", "about"}}, 5000ms);
     EXPECT_EQ(pane.answer.value("pane", ""), "about") << pane.answer;
+    for (const json& request : {json{{"command", "settings"}, {"pane", "About"}},
+                                json{{"command", "settings"}, {"pane", 3}}}) {
+        ControlAnswer refused = sendControlRequest(socketPath(), request, 5000ms);
+        EXPECT_EQ(refused.answer.value("ok", true), false) << request << refused.answer;
+    }
 
     // Ctrl+W closes it, and the window the user was in is active again.
     press("ctrl+w");
