@@ -178,7 +178,8 @@ void addSettingsCommand(CLI::App& app, CommandResult& result) {
         "settings", "Opens the settings window of the tilvar running on $DISPLAY");
     settings->footer(
         "Needs the tilvar running on $DISPLAY; an open window switches to the pane and stays "
-        "where it is. Exit status: 0 shown; 1 tilvar does not run.");
+        "where it is. Exit status: 0 shown; 1 tilvar does not run or did not answer; 2 bad "
+        "usage; 3 no X11 display.");
     auto pane = std::make_shared<std::string>("general");
     settings
         ->add_option("--pane", *pane,

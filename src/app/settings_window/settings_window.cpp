@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "app/pictograms/action_icons.h"
 #include "app/settings_window/about_pane.h"
 #include "app/settings_window/apps_pane.h"
 #include "app/settings_window/general_pane.h"
@@ -48,6 +49,8 @@ SettingsWindow::SettingsWindow(const SettingsWindowServices& services,
       pages_(new QStackedWidget(this)) {
     setWindowTitle(QStringLiteral("tilvar Settings"));
     setObjectName(QStringLiteral("tilvarSettings"));
+    // The taskbar shows what the tray shows.
+    setWindowIcon(ActionIcons().trayIcon());
     resize(kSize);
     setMinimumSize(kMinimumSize);
 
