@@ -41,6 +41,12 @@ QPalette darkPalette() {
     return dark;
 }
 
+// The offscreen platform cannot raise windows and says so at every showing.
+void quietOffscreenNotes(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    std::cerr << text.toStdString() << "\n";
+}
+
 bool photograph(SettingsWindowController& controller, SettingsPane pane, const QString& file) {
     controller.show(pane);
     QApplication::processEvents();
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path home = scratch;
     ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreenNotes);
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
