@@ -10,7 +10,7 @@ _tilvar_actions="leftHalf rightHalf centerHalf topHalf bottomHalf
     maximize almostMaximize maximizeHeight larger smaller center
     moveLeft moveRight moveUp moveDown restore nextDisplay previousDisplay"
 
-_tilvar_commands="arrange next-layout previous-layout rotate undo layout action menu status
+_tilvar_commands="arrange next-layout previous-layout rotate undo layout action menu settings status
     displays windows daemon plan frame simulate"
 
 _tilvar() {
@@ -30,6 +30,10 @@ _tilvar() {
     case $prev in
         --layout)
             mapfile -t COMPREPLY < <(compgen -W "$_tilvar_layouts" -- "$cur")
+            return
+            ;;
+        --pane)
+            mapfile -t COMPREPLY < <(compgen -W "general layouts shortcuts apps updates about" -- "$cur")
             return
             ;;
         --display)
@@ -67,6 +71,9 @@ _tilvar() {
             ;;
         windows)
             words="--display --json --help"
+            ;;
+        settings)
+            words="--pane --help"
             ;;
         daemon)
             words="--print-messages --help"

@@ -32,6 +32,7 @@
 #include "desktop_test.h"
 #include "run_program.h"
 #include "window_kit/displays.h"
+#include "window_kit/properties.h"
 
 extern char** environ;
 
@@ -332,6 +333,53 @@ TEST_F(ResidentApp, OneJsonAnswerWithAndWithoutTheRunningApp) {
         }
     }
     (void)windows;
+}
+
+// The active window when it is tilvar's settings window.
+std::optional<xcb_window_t> activeSettingsWindow(Connection& connection) {
+    auto active = activeWindow(connection);
+    if (!active) return std::nullopt;
+    auto title = Property::read(connection, *active, connection.atoms()._NET_WM_NAME).string();
+    if (title != "tilvar Settings") return std::nullopt;
+    return active;
+}
+
+TEST_F(ResidentApp, SettingsWindowOpensOnAPaneComesBackOnASecondStartAndReturnsTheFocus) {
+    // Without a running tilvar there is no window to open.
+    CliRun refused = tilvar({"settings", "--pane", "about"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("tilvar isn't running, so it has no settings window to open."),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(tilvar({"settings", "--pane", "colours"}).status, 2);
+
+    const xcb_window_t editor = threeWindows().back();  // active
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    CliRun shown = tilvar({"settings", "--pane", "about"});
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    ASSERT_TRUE(waitUntil(*clients_, [&] { return activeSettingsWindow(*clients_).has_value(); }))
+        << log();
+    // The window says which pane it shows.
+    ControlAnswer pane =
+        sendControlRequest(socketPath(), {{"command", "settings"}, {"pane", "about"}}, 5000ms);
+    EXPECT_EQ(pane.answer.value("pane", ""), "about") << pane.answer;
+    for (const json& request : {json{{"command", "settings"}, {"pane", "About"}},
+                                json{{"command", "settings"}, {"pane", 3}}}) {
+        ControlAnswer refused = sendControlRequest(socketPath(), request, 5000ms);
+        EXPECT_EQ(refused.answer.value("ok", true), false) << request << refused.answer;
+    }
+
+    // Ctrl+W closes it, and the window the user was in is active again.
+    press("ctrl+w");
+    ASSERT_TRUE(waitUntil(*clients_, [&] { return activeWindow(*clients_) == editor; })) << log();
+
+    // Starting tilvar again brings the window back and exits.
+    CliRun second = tilvar({});
+    EXPECT_EQ(second.status, 0) << second.out;
+    ASSERT_TRUE(waitUntil(*clients_, [&] { return activeSettingsWindow(*clients_).has_value(); }))
+        << log() << second.out;
+    press("ctrl+w");
+    ASSERT_TRUE(waitUntil(*clients_, [&] { return activeWindow(*clients_) == editor; })) << log();
 }
 
 // CPU time the process has used so far, in clock ticks.

@@ -66,6 +66,14 @@ void DelegateMenuHost::showWindowAccessGuide() {
     delegate_.showOnboarding();
 }
 
+void DelegateMenuHost::showSettings() {
+    if (openSettings_) openSettings_();
+}
+
+void DelegateMenuHost::showAbout() {
+    if (openAbout_) openAbout_();
+}
+
 void DelegateMenuHost::quit() {
     QCoreApplication::quit();
 }

@@ -41,13 +41,23 @@ class DelegateMenuHost final : public MenuHost {
     void performWindowAction(WindowAction action) override;
     void toggleIgnored(const std::string& bundleID) override;
     void showWindowAccessGuide() override;
+    void showSettings() override;
+    void showAbout() override;
     void quit() override;
+
+    // What Settings… and About tilvar open; until set, they do nothing.
+    void setWindowOpeners(std::function<void()> settings, std::function<void()> about) {
+        openSettings_ = std::move(settings);
+        openAbout_ = std::move(about);
+    }
 
   private:
     AppDelegate& delegate_;
     DelegateDesktop& desktop_;
     const ShortcutStore& shortcuts_;
     FrontmostLookup frontmost_;
+    std::function<void()> openSettings_;
+    std::function<void()> openAbout_;
 };
 
 }  // namespace tilvar

@@ -146,25 +146,28 @@ void MenuController::pickPrimary(WindowID window) {
 }
 
 void MenuController::perform(const MenuCommand& command) {
-    std::visit(Overloaded{
-                   [this](const menu_command::Arrange& arrange) { run(arrange.action); },
-                   [this](const menu_command::ChoosePrimary& choice) {
-                       primaryOverride_ = choice.window;
-                       run(Action::layout(LayoutID::masterStack));
-                   },
-                   [this](const menu_command::Undo&) { later([this] { host_.undo(); }); },
-                   [this](const menu_command::MoveWindow& move) {
-                       later([this, action = move.action] { host_.performWindowAction(action); });
-                   },
-                   [this](const menu_command::ToggleIgnored& toggle) {
-                       host_.toggleIgnored(toggle.bundleID);
-                   },
-                   [this](const menu_command::SetUpWindowAccess&) {
-                       later([this] { host_.showWindowAccessGuide(); });
-                   },
-                   [this](const menu_command::Quit&) { later([this] { host_.quit(); }); },
-               },
-               command);
+    std::visit(
+        Overloaded{
+            [this](const menu_command::Arrange& arrange) { run(arrange.action); },
+            [this](const menu_command::ChoosePrimary& choice) {
+                primaryOverride_ = choice.window;
+                run(Action::layout(LayoutID::masterStack));
+            },
+            [this](const menu_command::Undo&) { later([this] { host_.undo(); }); },
+            [this](const menu_command::MoveWindow& move) {
+                later([this, action = move.action] { host_.performWindowAction(action); });
+            },
+            [this](const menu_command::ToggleIgnored& toggle) {
+                host_.toggleIgnored(toggle.bundleID);
+            },
+            [this](const menu_command::SetUpWindowAccess&) {
+                later([this] { host_.showWindowAccessGuide(); });
+            },
+            [this](const menu_command::OpenSettings&) { later([this] { host_.showSettings(); }); },
+            [this](const menu_command::ShowAbout&) { later([this] { host_.showAbout(); }); },
+            [this](const menu_command::Quit&) { later([this] { host_.quit(); }); },
+        },
+        command);
 }
 
 void MenuController::run(Action action) {

@@ -40,6 +40,9 @@ class MenuHost {
     virtual void performWindowAction(WindowAction action) = 0;
     virtual void toggleIgnored(const std::string& bundleID) = 0;
     virtual void showWindowAccessGuide() = 0;
+    // The settings window on General, or on About.
+    virtual void showSettings() = 0;
+    virtual void showAbout() = 0;
     virtual void quit() = 0;
 };
 

@@ -179,6 +179,10 @@ std::vector<MenuEntry> menuEntries(const MenuInputs& inputs) {
                                  isIgnored));
         menu.push_back(separator());
     }
+    menu.push_back(item("Settings\u2026", menu_command::OpenSettings{}));
+    menu.push_back(item("About tilvar", menu_command::ShowAbout{}));
+    // No update item: tilvar is updated through the system's package manager.
+    menu.push_back(separator());
     menu.push_back(item("Quit tilvar", menu_command::Quit{}));
     return menu;
 }

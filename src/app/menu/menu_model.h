@@ -48,6 +48,14 @@ struct ToggleIgnored {
 struct SetUpWindowAccess {
     friend bool operator==(const SetUpWindowAccess&, const SetUpWindowAccess&) = default;
 };
+// Opens the settings window on General.
+struct OpenSettings {
+    friend bool operator==(const OpenSettings&, const OpenSettings&) = default;
+};
+// Opens the settings window on About.
+struct ShowAbout {
+    friend bool operator==(const ShowAbout&, const ShowAbout&) = default;
+};
 struct Quit {
     friend bool operator==(const Quit&, const Quit&) = default;
 };
@@ -56,7 +64,8 @@ struct Quit {
 using MenuCommand =
     std::variant<menu_command::Arrange, menu_command::ChoosePrimary, menu_command::Undo,
                  menu_command::MoveWindow, menu_command::ToggleIgnored,
-                 menu_command::SetUpWindowAccess, menu_command::Quit>;
+                 menu_command::SetUpWindowAccess, menu_command::OpenSettings,
+                 menu_command::ShowAbout, menu_command::Quit>;
 
 struct MenuIcon {
     enum class Kind { none, action, layout, symbol, application };

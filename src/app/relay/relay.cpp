@@ -33,7 +33,7 @@ std::optional<std::string> displayName() {
 int exitStatusOf(const json& answer) {
     const json outcome = answer.value("outcome", json());
     if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
-        outcome == "preview" || outcome == "opened") {
+        outcome == "preview") {
         return exit_status::done;
     }
     if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
@@ -112,10 +112,13 @@ int relayToRunning(const json& request, const char* notRunning) {
         return exit_status::nothingToDo;
     };
     auto display = displayName();
-    if (!display) return refuse();
+    if (!display) {
+        std::cerr << "tilvar: no X11 display: $DISPLAY is not set.\n";
+        return exit_status::noWindowAccess;
+    }
     auto answer = ask(*display, request, refuse);
     if (int* status = std::get_if<int>(&answer)) return *status;
-    return exitStatusOf(std::get<json>(answer));
+    return exit_status::done;
 }
 
 }  // namespace tilvar

@@ -16,7 +16,7 @@ int relay(const nlohmann::json& request, bool asJson);
 
 // Asks the running app to carry out `request`, which only a running app can
 // (open its menu, a window): without one, prints `notRunning` and returns
-// "nothing to do". Returns the exit status.
+// "nothing to do". Returns the exit status: done once the app accepted it.
 int relayToRunning(const nlohmann::json& request, const char* notRunning);
 
 // The help paragraph of every command that acts on the display.

@@ -18,6 +18,7 @@
 #include "app/settings/config_paths.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings_file_report.h"
+#include "app/settings_window/settings_pane.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "layout_engine/layout_types.h"
 #include "layout_engine/window_action.h"
@@ -155,6 +156,26 @@ std::vector<std::string> names(auto all, auto name) {
     return result;
 }
 
+void addSettingsCommand(CLI::App& app, CommandResult& result) {
+    CLI::App* settings = app.add_subcommand(
+        "settings", "Opens the settings window of the tilvar running on $DISPLAY");
+    settings->footer(
+        "Needs the tilvar running on $DISPLAY; an open window switches to the pane and stays "
+        "where it is. Exit status: 0 shown; 1 tilvar does not run or did not answer; 2 bad "
+        "usage; 3 no X11 display.");
+    auto pane = std::make_shared<std::string>("general");
+    settings
+        ->add_option("--pane", *pane,
+                     "general (the default), layouts, shortcuts, apps, updates or about")
+        ->check(CLI::IsMember(
+            names(allSettingsPanes, [](SettingsPane p) { return std::string(rawValue(p)); })));
+    settings->callback([&result, pane] {
+        result.exitStatus = relayToRunning(
+            {{"command", "settings"}, {"pane", *pane}},
+            "tilvar isn't running, so it has no settings window to open. Start it with `tilvar`.");
+    });
+}
+
 // What every command that the running app carries out adds to its help.
 const char* const kSentCommandFooter =
     "Sent to the tilvar running on $DISPLAY, which carries it out as its shortcut would and "
@@ -225,12 +246,15 @@ void addResidentCommands(CLI::App& app, CommandResult& result) {
         "Opens the tilvar menu at the pointer, as a click on its tray icon does: for desktops "
         "without a tray, bind it to a key in your window manager");
     menu->footer(
-        "Needs the tilvar running on $DISPLAY. Exit status: 0 opened; 1 tilvar does not run.");
+        "Needs the tilvar running on $DISPLAY. Exit status: 0 opened; 1 tilvar does not run or did "
+        "not answer; 2 refused; 3 no X11 display.");
     menu->callback([&result] {
         result.exitStatus = relayToRunning(
             {{"command", "menu"}},
             "tilvar isn't running, so it has no menu to open. Start it with `tilvar`.");
     });
+
+    addSettingsCommand(app, result);
 
     CLI::App* status = app.add_subcommand(
         "status",

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/app_names/app_names.h"
+#include "app/control/control_client.h"
 #include "app/control/control_paths.h"
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
@@ -16,21 +18,26 @@
 #include "app/overlay/overlay_presenter.h"
 #include "app/overlay/x11_overlay_desk.h"
 #include "app/pictograms/action_icons.h"
+#include "app/resident/focus_return.h"
 #include "app/resident/onboarding_presenter.h"
 #include "app/resident/qt_scheduler.h"
 #include "app/resident/quit_on_signals.h"
 #include "app/resident/status_report.h"
 #include "app/resident/stream_presenter.h"
+#include "app/resident/updater.h"
 #include "app/session/command_requests.h"
 #include "app/session/desktop_session.h"
+#include "app/settings_window/settings_window_controller.h"
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/shortcuts/running_window_manager.h"
 #include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
+#include "app/shortcuts_pane/shortcuts_pane.h"
 #include "app/x11/running_applications.h"
 #include "app/x11/x11_backend.h"
 #include "app/x11/x11_window_action_system.h"
 #include "app/x11/xcb_event_pump.h"
+#include "window_kit/client_messages.h"
 #include "window_kit/connection.h"
 #include "window_kit/frontmost_app_tracker.h"
 #include "window_kit/window_access.h"
@@ -52,6 +59,37 @@ std::optional<FrontmostApp> frontmostApp(Connection& connection,
     if (!window || !window->bundleID) return std::nullopt;
     return FrontmostApp{window->appName.empty() ? *window->bundleID : window->appName,
                         *window->bundleID};
+}
+
+// Starting tilvar again while it runs brings up its settings (or the
+// window-access guide) there, as opening an application again does.
+void askRunningToReopen(const std::string& displayName) {
+    sendControlRequest(controlSocketPath(displayName), {{"command", "reopen"}},
+                       std::chrono::seconds(3));
+}
+
+// What the settings window needs, from the resident app's parts.
+SettingsWindowServices settingsServices(Connection& connection, DesktopSession& session,
+                                        MessagePresenter& presenter) {
+    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    SettingsWindowServices services{session.settings()};
+    services.windowAccess = [&connection] { return WindowAccess::check(&connection); };
+    services.openOnboarding = [&session, &presenter] {
+        presenter.showWindowAccessGuide(session.desktop().windowAccessProblem());
+    };
+    services.forgetPreferredLayouts = [&session] {
+        session.delegate().coordinator().forgetPreferredLayouts();
+    };
+    services.runningApps = [&connection] { return runningApplicationIDs(connection); };
+    services.appInfo = [names](const std::string& id) { return names->find(id); };
+    services.displays = [&session] { return session.desktop().displays(); };
+    services.conflictingWindowManager = [&session] {
+        return session.delegate().conflictingWindowManager();
+    };
+    services.quit = [] { QCoreApplication::quit(); };
+    services.confirm = confirmWithDialog;
+    services.chooseDesktopEntries = chooseDesktopEntriesWithDialog;
+    return services;
 }
 
 // "tilvar: running on :1. Ctrl+Alt+Super+A arranges; Ctrl+C quits."
@@ -87,6 +125,7 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     ControlServer::Start start = server.listen(controlSocketPath(connection->displayName()));
     if (start.outcome == ControlServer::Start::Outcome::alreadyRunning) {
         std::cout << "tilvar is already running on " << connection->displayName() << ".\n";
+        askRunningToReopen(connection->displayName());
         return 0;
     }
     if (start.outcome == ControlServer::Start::Outcome::failed) {
@@ -129,6 +168,36 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         });
     requests.setMenuOpener([&menu] { menu.popupAtPointer(); });
     control = &requests;
+    Updater updater;
+    SettingsWindowController settingsWindow(settingsServices(*connection, session, presenter));
+    settingsWindow.setShortcutsPaneFactory([&session, &icons] {
+        return new ShortcutsPane(session.shortcuts(), session.settings(), session.grabs(), icons,
+                                 session.delegate().conflictingWindowManager());
+    });
+    auto showSettings = [&settingsWindow](SettingsPane pane) { settingsWindow.show(pane); };
+    menuHost.setWindowOpeners([showSettings] { showSettings(SettingsPane::general); },
+                              [showSettings] { showSettings(SettingsPane::about); });
+    requests.setWindows(
+        {[showSettings, &settingsWindow](const std::string& name) -> std::optional<std::string> {
+             auto pane = settingsPaneFromRawValue(name);
+             if (!pane) return std::nullopt;
+             showSettings(*pane);
+             return std::string(rawValue(settingsWindow.window()->pane()));
+         },
+         [&] {
+             const std::string problem = session.desktop().windowAccessProblem();
+             if (problem.empty()) {
+                 showSettings(SettingsPane::general);
+             } else {
+                 presenter.showWindowAccessGuide(problem);
+             }
+         }});
+    FocusReturn focusReturn([&connection, &tracker] {
+        auto previous = tracker.lastExternalWindow();
+        if (!previous) return;
+        requestActivation(*connection, *previous);
+        connection->flush();
+    });
     QuitOnSignals quitOnSignals;
 
     session.delegate().launch(runningWindowManager(runningApplicationIDs(*connection)));

@@ -46,7 +46,28 @@ void CommandRequests::handle(const json& request, const Reply& reply) {
         openMenu_();
         return reply(commandAnswer({"opened", "", false}));
     }
+    if (*command == "settings" && windows_.showSettings) return showSettings(request, reply);
+    if (*command == "reopen" && windows_.reopen) {
+        windows_.reopen();
+        return reply(json{{"ok", true}, {"outcome", "reopened"}});
+    }
     reply(controlError("unknown command"));
+}
+
+void CommandRequests::showSettings(const json& request, const Reply& reply) {
+    std::string pane = "general";
+    if (request.contains("pane")) {
+        auto named = textField(request, "pane");
+        if (!named) return reply(controlError("\"pane\" must name a settings pane"));
+        pane = *named;
+    }
+    auto shown = windows_.showSettings(pane);
+    if (!shown) {
+        return reply(controlError("no settings pane is called " + pane +
+                                  "; the panes are general, layouts, shortcuts, apps, updates "
+                                  "and about"));
+    }
+    reply(json{{"ok", true}, {"outcome", "settingsShown"}, {"pane", *shown}});
 }
 
 void CommandRequests::arrange(Action action, const json& request, const Reply& reply) {

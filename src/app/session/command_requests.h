@@ -11,6 +11,11 @@
 //   {"command": "status"}            (only where a status source is given)
 //   {"command": "menu"}              opens the tray menu at the pointer (only
 //                                    where a menu opener is given)
+//   {"command": "settings", "pane"?: "about"}
+//                                    shows the settings window (general by default)
+//   {"command": "reopen"}            what starting tilvar again asks: the
+//                                    settings, or the window-access guide
+// The last two only where windows are given (the resident app).
 // A command is answered once it has ended, with commandAnswer()
 // (command_answer.h); a request that cannot be carried out with controlError().
 
@@ -29,24 +34,34 @@ class CommandRequests {
     // A connected display by name, uuid or number.
     using DisplayLookup = std::function<std::optional<DisplaySnapshot>(const std::string&)>;
     using StatusSource = std::function<nlohmann::json()>;
+    struct Windows {
+        // Shows the settings window on the named pane and answers the pane
+        // it shows; nothing for a name that is no pane.
+        std::function<std::optional<std::string>(const std::string& pane)> showSettings;
+        std::function<void()> reopen;
+    };
 
     // All must outlive this object; without a status source, status requests
-    // are refused.
+    // are refused, and without windows, settings and reopen requests.
     CommandRequests(AppDelegate& delegate, DisplayLookup findDisplay, StatusSource status = {})
         : delegate_(delegate), findDisplay_(std::move(findDisplay)), status_(std::move(status)) {}
 
-    void handle(const nlohmann::json& request, const Reply& reply);
+    void setWindows(Windows windows) { windows_ = std::move(windows); }
     // What "menu" does: the resident app's menu at the pointer.
     void setMenuOpener(std::function<void()> open) { openMenu_ = std::move(open); }
+
+    void handle(const nlohmann::json& request, const Reply& reply);
 
   private:
     void arrange(ArrangeCoordinator::Action action, const nlohmann::json& request,
                  const Reply& reply);
+    void showSettings(const nlohmann::json& request, const Reply& reply);
 
     AppDelegate& delegate_;
     DisplayLookup findDisplay_;
     StatusSource status_;
     std::function<void()> openMenu_;
+    Windows windows_;
 };
 
 }  // namespace tilvar

@@ -121,6 +121,9 @@ std::optional<std::string> autostartTextStarting(std::string_view text,
 }
 
 bool isAutostartEnabled(const std::filesystem::path& file) {
+    // A folder opens as a stream too, and would read as an entry without Hidden.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
     auto text = readText(file);
     return text && isEnabledText(*text);
 }

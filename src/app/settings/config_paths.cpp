@@ -44,6 +44,11 @@ fs::path settingsFilePath() {
     return configHome() / "tilvar" / "settings.json";
 }
 
+fs::path stateHome() {
+    if (auto configured = absoluteFromEnvironment("XDG_STATE_HOME")) return *configured;
+    return homeFolder() / ".local" / "state";
+}
+
 fs::path autostartFilePath() {
     return configHome() / "autostart" / "tilvar.desktop";
 }

@@ -13,5 +13,8 @@ std::filesystem::path configHome();
 std::filesystem::path settingsFilePath();
 // configHome()/autostart/tilvar.desktop
 std::filesystem::path autostartFilePath();
+// $XDG_STATE_HOME when it is set to an absolute path, else $HOME/.local/state:
+// what tilvar remembers that is no setting (window positions).
+std::filesystem::path stateHome();
 
 }  // namespace tilvar

@@ -202,6 +202,27 @@ TEST_F(TrayMenu, WindowActionsAndTheIgnoreItem) {
     EXPECT_EQ(item("Ignore Editor"), nullptr);
 }
 
+TEST_F(TrayMenu, SettingsAndAboutOpenTheSettingsWindowWithOrWithoutAccess) {
+    std::vector<std::string> opened;
+    host->setWindowOpeners([&] { opened.push_back("settings"); },
+                           [&] { opened.push_back("about"); });
+    for (bool access : {true, false}) {
+        SCOPED_TRACE(access);
+        opened.clear();
+        desktop.problem = access ? "" : "No EWMH window manager is running on :9.";
+        open();
+        ASSERT_NE(item("Settings\u2026"), nullptr);
+        EXPECT_TRUE(item("Settings\u2026")->isEnabled());
+        item("Settings\u2026")->trigger();
+        processUntil([&] { return opened.size() == 1; });
+        open();
+        item("About tilvar")->trigger();
+        processUntil([&] { return opened.size() == 2; });
+        EXPECT_EQ(opened, (std::vector<std::string>{"settings", "about"}));
+        close();
+    }
+}
+
 TEST_F(TrayMenu, WithoutWindowAccessOnlyTheWayToGetIt) {
     desktop.problem = "No EWMH window manager is running on :9.";
     open();

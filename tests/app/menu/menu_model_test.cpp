@@ -111,11 +111,11 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 TEST(MenuModel, WholeMenuWithAPreviewOnOneDisplay) {
     MenuInputs inputs = trusted(preview({LayoutID::columns, LayoutID::masterStack}, 3));
     inputs.frontmost = FrontmostApp{"Firefox", "firefox"};
-    std::vector<std::string> expected =
-        concat(concat({"[card]", "--", "Arrange Windows", "Layout >", "Primary Window >",
-                       "Rotate Windows", "Undo Arrange (off)", "--"},
-                      windowActionLines(true, false)),
-               {"--", "Ignore Firefox", "--", "Quit tilvar"});
+    std::vector<std::string> expected = concat(
+        concat({"[card]", "--", "Arrange Windows", "Layout >", "Primary Window >", "Rotate Windows",
+                "Undo Arrange (off)", "--"},
+               windowActionLines(true, false)),
+        {"--", "Ignore Firefox", "--", "Settings\u2026", "About tilvar", "--", "Quit tilvar"});
     EXPECT_EQ(outline(menuEntries(inputs)), expected);
 }
 
@@ -163,7 +163,7 @@ TEST(MenuModel, EnablingRules) {
         std::vector<std::string> expected =
             concat(concat(row.expectedTop, {"--"}),
                    windowActionLines(row.actionsEnabled, row.twoDisplays));
-        expected = concat(expected, {"--", "Quit tilvar"});
+        expected = concat(expected, {"--", "Settings\u2026", "About tilvar", "--", "Quit tilvar"});
         EXPECT_EQ(outline(menuEntries(inputs)), expected);
     }
 }

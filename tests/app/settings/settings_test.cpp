@@ -438,6 +438,11 @@ TEST_F(SettingsTest, AutostartEntryIsEnabledUnlessHiddenInItsMainGroup) {
         writeText(autostart, row.text);
         EXPECT_EQ(isAutostartEnabled(autostart), row.enabled);
     }
+    // No file at all, or a folder where the entry belongs: not enabled.
+    fs::remove(autostart);
+    EXPECT_FALSE(isAutostartEnabled(autostart));
+    fs::create_directories(autostart);
+    EXPECT_FALSE(isAutostartEnabled(autostart));
 }
 
 TEST_F(SettingsTest, LaunchAtLoginFailureIsReportedAndClearedBySuccess) {

@@ -1,0 +1,121 @@
+// Photographs every pane of the settings window, drawn by Qt's offscreen
+// platform from sample settings, for the README:
+//
+//   settings_shots FOLDER
+//
+// writes FOLDER/settings-<pane>.png for the six panes and
+// FOLDER/settings-dark-<pane>.png for two of them in a dark palette. It
+// touches no settings of the user's: everything lives in a fresh folder.
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QStyleFactory>
+#include <filesystem>
+#include <iostream>
+
+#include "app/settings/json_store.h"
+#include "app/settings/settings.h"
+#include "app/settings_window/settings_window_controller.h"
+
+namespace {
+
+using namespace tilvar;
+
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 44));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 232));
+    dark.setColor(QPalette::Base, QColor(28, 28, 31));
+    dark.setColor(QPalette::AlternateBase, QColor(48, 48, 52));
+    dark.setColor(QPalette::Text, QColor(230, 230, 232));
+    dark.setColor(QPalette::Button, QColor(58, 58, 62));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 232));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(152, 152, 158));
+    dark.setColor(QPalette::Mid, QColor(80, 80, 86));
+    return dark;
+}
+
+// The offscreen platform cannot raise windows and says so at every showing.
+void quietOffscreenNotes(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    std::cerr << text.toStdString() << "\n";
+}
+
+bool photograph(SettingsWindowController& controller, SettingsPane pane, const QString& file) {
+    controller.show(pane);
+    QApplication::processEvents();
+    // The layout diagram glides into place; take it once it has.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!controller.window()->grab().save(file)) {
+        std::cerr << "settings_shots: cannot write " << file.toStdString() << "\n";
+        return false;
+    }
+    std::cout << file.toStdString() << "\n";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: settings_shots FOLDER\n";
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    char scratch[] = "/tmp/tilvar-shots.XXXXXX";
+    if (!::mkdtemp(scratch)) return 1;
+    const std::filesystem::path home = scratch;
+    ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreenNotes);
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    JsonStore store(home / "settings.json");
+    Settings settings(store, AutostartEntry{home / "autostart" / "tilvar.desktop", "tilvar"});
+    settings.setPrimaryApps({"firefox", "XTerm"});
+    settings.setIgnoredApps({"Gimp"});
+    settings.setPreferredLayouts({{"DP-1#3", LayoutID::masterStack}});
+
+    SettingsWindowServices services{settings};
+    services.windowAccess = [] { return WindowAccessState{true, "Openbox"}; };
+    services.appInfo = [](const std::string& id) -> std::optional<AppNames::App> {
+        if (id == "firefox") return AppNames::App{"Firefox", "firefox"};
+        if (id == "Gimp") return AppNames::App{"GNU Image Manipulation Program", "gimp"};
+        return std::nullopt;
+    };
+    services.runningApps = [] { return std::vector<std::string>{"firefox", "XTerm", "Thunar"}; };
+
+    bool ok = true;
+    {
+        SettingsWindowController controller(services, home / "state" / "window.json");
+        for (SettingsPane pane : allSettingsPanes) {
+            ok = photograph(
+                     controller, pane,
+                     folder + "/settings-" + QString::fromLatin1(rawValue(pane).data()) + ".png") &&
+                 ok;
+        }
+    }
+    QApplication::setPalette(darkPalette());
+    {
+        SettingsWindowController controller(services, home / "state" / "window.json");
+        for (SettingsPane pane : {SettingsPane::general, SettingsPane::layouts}) {
+            ok = photograph(controller, pane,
+                            folder + "/settings-dark-" +
+                                QString::fromLatin1(rawValue(pane).data()) + ".png") &&
+                 ok;
+        }
+    }
+    std::filesystem::remove_all(home);
+    return ok ? 0 : 1;
+}
