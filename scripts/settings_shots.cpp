@@ -17,9 +17,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/pictograms/action_icons.h"
 #include "app/settings/json_store.h"
 #include "app/settings/settings.h"
 #include "app/settings_window/settings_window_controller.h"
+#include "app/shortcuts/preset_bindings.h"
+#include "app/shortcuts/shortcut_store.h"
+#include "app/shortcuts_pane/shortcuts_pane.h"
 
 namespace {
 
@@ -86,6 +90,11 @@ int main(int argc, char** argv) {
     settings.setPrimaryApps({"firefox", "XTerm"});
     settings.setIgnoredApps({"Gimp"});
     settings.setPreferredLayouts({{"DP-1#3", LayoutID::masterStack}});
+    // The shortcuts of a first start with the rectangle preset.
+    ShortcutStore shortcuts(store);
+    if (!applyArrangeDefaults(shortcuts).ok() || !apply(ShortcutPreset::rectangle, shortcuts).ok())
+        return 1;
+    ActionIcons icons;
 
     SettingsWindowServices services{settings};
     services.windowAccess = [] { return WindowAccessState{true, "Openbox"}; };
@@ -99,6 +108,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         SettingsWindowController controller(services, home / "state" / "window.json");
+        controller.setShortcutsPaneFactory(
+            [&] { return new ShortcutsPane(shortcuts, settings, nullptr, icons); });
         for (SettingsPane pane : allSettingsPanes) {
             ok = photograph(
                      controller, pane,

@@ -11,6 +11,7 @@
 #include "app/control/control_paths.h"
 #include "app/control/control_protocol.h"
 #include "app/control/control_server.h"
+#include "app/dialogs/confirm_dialog.h"
 #include "app/menu/delegate_menu_host.h"
 #include "app/menu/menu_controller.h"
 #include "app/onboarding/onboarding_controller.h"
@@ -87,7 +88,7 @@ SettingsWindowServices settingsServices(Connection& connection, DesktopSession& 
         return session.delegate().conflictingWindowManager();
     };
     services.quit = [] { QCoreApplication::quit(); };
-    services.confirm = confirmWithDialog;
+    services.confirm = askInMessageBox;
     services.chooseDesktopEntries = chooseDesktopEntriesWithDialog;
     return services;
 }

@@ -10,7 +10,7 @@ namespace tilvar {
 Confirmation forgetLayoutsConfirmation() {
     return {"Forget remembered layouts?",
             "tilvar goes back to its smart defaults for every display and window count.",
-            "Forget Layouts"};
+            "Forget Layouts", true};
 }
 
 LayoutsPane::LayoutsPane(const SettingsWindowServices& services, QWidget* parent)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_names/app_names.h"
+#include "app/dialogs/confirmation.h"
 #include "window_kit/display_info.h"
 #include "window_kit/window_access.h"
 
@@ -20,13 +21,6 @@ class QWidget;
 namespace tilvar {
 
 class Settings;
-
-// A question with a destructive answer and Cancel.
-struct Confirmation {
-    std::string title;
-    std::string message;
-    std::string confirmButton;
-};
 
 struct SettingsWindowServices {
     explicit SettingsWindowServices(Settings& store) : settings(store) {}
@@ -54,7 +48,6 @@ struct SettingsWindowServices {
 };
 
 // The dialogs as the app shows them.
-bool confirmWithDialog(QWidget* parent, const Confirmation& confirmation);
 QStringList chooseDesktopEntriesWithDialog(QWidget* parent);
 
 }  // namespace tilvar

@@ -11,12 +11,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/dialogs/confirm_dialog.h"
 #include "app/pictograms/action_icons.h"
 #include "app/pictograms/symbol.h"
 #include "app/settings/settings.h"
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/shortcuts/shortcut_store.h"
-#include "app/shortcuts_pane/confirm_dialog.h"
 #include "app/shortcuts_pane/grab_note.h"
 #include "app/shortcuts_pane/shortcut_recorder.h"
 #include "app/shortcuts_pane/shortcut_row.h"

@@ -1,4 +1,5 @@
-#include "app/shortcuts_pane/confirm_dialog.h"
+#include "app/dialogs/confirm_dialog.h"
+#include "app/shortcuts_pane/confirmation.h"
 
 #include <gtest/gtest.h>
 

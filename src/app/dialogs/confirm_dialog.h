@@ -2,7 +2,7 @@
 
 // Asks a Confirmation in a window-modal message box over `parent`.
 
-#include "app/shortcuts_pane/confirmation.h"
+#include "app/dialogs/confirmation.h"
 
 class QWidget;
 

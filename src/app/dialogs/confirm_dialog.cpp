@@ -1,4 +1,4 @@
-#include "app/shortcuts_pane/confirm_dialog.h"
+#include "app/dialogs/confirm_dialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
