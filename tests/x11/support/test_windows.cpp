@@ -307,14 +307,12 @@ std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& c,
     ChildProcess* child = desktop.spawn({"xterm", "-T", title, "-geometry", geometry}, "xterm");
     if (process != nullptr) *process = child;
     std::optional<xcb_window_t> found;
-    const bool extents = publishesFrameExtents(c);
     bool started = waitUntil(
         c,
         [&] {
             for (xcb_window_t window : managedWindows(c)) {
                 if (Property::read(c, window, XCB_ATOM_WM_NAME).string() == title &&
-                    (!extents ||
-                     Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals())) {
+                    isFramed(c, window)) {
                     found = window;
                     return true;
                 }
