@@ -67,14 +67,26 @@ FirstAnswers askFirst(Connection& connection) {
 
 // Panels set their struts on the window they map: a root child when nothing
 // manages them (override-redirect bars, docks a tiling manager leaves alone),
-// else a managed client inside its frame.
-std::vector<xcb_window_t> strutOwners(const FirstAnswers& first) {
+// else a client inside its frame, listed as a client or not (i3 frames its
+// docks but leaves them out of the client list): so the children of every
+// top-level window count too.
+std::vector<xcb_window_t> strutOwners(Connection& connection, const FirstAnswers& first) {
     std::vector<xcb_window_t> windows =
         first.clients.windows().value_or(std::vector<xcb_window_t>{});
     if (first.topLevels) {
         const xcb_window_t* children = xcb_query_tree_children(first.topLevels.get());
         int count = xcb_query_tree_children_length(first.topLevels.get());
         windows.insert(windows.end(), children, children + count);
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (int i = 0; i < count; ++i)
+            trees.push_back(xcb_query_tree(connection.xcb(), children[i]));
+        for (xcb_query_tree_cookie_t cookie : trees) {
+            auto tree = waitReply(connection.xcb(), xcb_query_tree_reply, cookie);
+            if (!tree) continue;  // gone meanwhile
+            const xcb_window_t* inner = xcb_query_tree_children(tree.get());
+            windows.insert(windows.end(), inner,
+                           inner + xcb_query_tree_children_length(tree.get()));
+        }
     }
     std::sort(windows.begin(), windows.end());
     windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
@@ -210,7 +222,7 @@ std::vector<DisplayInfo> Displays::all(Connection& connection) {
 
     std::vector<Monitor> monitors;
     if (first.monitors) monitors = requestMonitorDetails(connection, *first.monitors.get());
-    auto candidates = requestStruts(connection, strutOwners(first));
+    auto candidates = requestStruts(connection, strutOwners(connection, first));
     collectMonitorDetails(connection.xcb(), monitors);
     Reserved reserved{collectStruts(connection, candidates, screen), currentWorkArea(first), {}};
     for (const Monitor& monitor : monitors)

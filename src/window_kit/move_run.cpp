@@ -329,6 +329,11 @@ void MoveRun::deadlinePassed() {
             // A whole wait without an answer: the manager may ignore the message.
             moveNow(window, Channel::configureWindow);
             waitAgain = true;
+        } else if (window.phase == Phase::moving) {
+            // A ConfigureWindow unanswered for a whole wait: a busy manager
+            // (awesome runs Lua) answers late, and reading back now would
+            // report the old frame as where the window landed.
+            waitAgain = true;
         }
     }
     if (waitAgain && extraWaits_ < mostExtraWaits) {

@@ -17,8 +17,9 @@
 //
 // `settleDelay` bounds each wait. When it passes, a window still leaving a
 // state gets its move anyway, one moved late in the wait (its state went
-// late) gets a wait of its own, and one whose _NET_MOVERESIZE_WINDOW went
-// unanswered for a whole wait is asked again with ConfigureWindow; each of
+// late) gets a wait of its own, one whose _NET_MOVERESIZE_WINDOW went
+// unanswered for a whole wait is asked again with ConfigureWindow, and one
+// whose ConfigureWindow went unanswered is waited for once more; each of
 // these adds one more wait, at most `mostExtraWaits` in all.
 
 #include <chrono>

@@ -129,7 +129,9 @@ TEST_F(Displays3, WindowManagerGivesAccess) {
     ASSERT_TRUE(state.windowManagerName);
     std::string name = *state.windowManagerName;
     std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    EXPECT_NE(name.find(desktop_->windowManager()), std::string::npos) << name;
+    // "KWin" for kwin_x11.
+    const std::string manager = desktop_->windowManager();
+    EXPECT_NE(name.find(manager.substr(0, manager.find('_'))), std::string::npos) << name;
     EXPECT_TRUE(WindowAccess::requestWithPrompt(kit_.get()));
     EXPECT_EQ(WindowAccess::diagnosis(kit_.get()), "");
 }

@@ -179,11 +179,10 @@ TEST_F(Mover, ReadBackShowsWhatTheWindowManagerAllowed) {
         EXPECT_EQ(outcome.actual->y, outcome.target.y);
         EXPECT_EQ(outcome.actual, outerFrameOf(*clients_, outcome.id));
         if (outcome.id == limitedWindow) {
-            // icewm and fluxbox let other programs shrink windows below
+            // icewm, fluxbox and i3 let other programs shrink windows below
             // their minimum.
-            if (desktop_->windowManager() == "icewm" || desktop_->windowManager() == "fluxbox") {
-                continue;
-            }
+            const std::string& manager = desktop_->windowManager();
+            if (manager == "icewm" || manager == "fluxbox" || manager == "i3") continue;
             EXPECT_FALSE(outcome.matched());
             EXPECT_GE(outcome.actual->w, 600);
             EXPECT_GE(outcome.actual->h, 500);

@@ -4,6 +4,8 @@
 // such a manager would). Each is one honest message, never "didn't fit",
 // and a window command the manager ignored is no success.
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "arrange_core/arrange_coordinator.h"
 #include "arrange_core/manual_clock.h"
 #include "desktop_test.h"
+#include "run_program.h"
 #include "window_kit/client_messages.h"
 #include "window_kit/displays.h"
 #include "window_kit/properties.h"
@@ -132,6 +135,27 @@ TEST_F(Refusals, ATilingManagerKeepingItsTilesIsOneMessage) {
     const WindowActionController::Outcome outcome = act(windows[0], WindowAction::topLeft);
     EXPECT_EQ(outcome.kind, WindowActionController::Outcome::Kind::notMoved);
     EXPECT_EQ(windowActionOutcomeText(outcome), "The window manager didn't move TestApp");
+
+    // Nor on the command line, which exits with 1.
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* outcome;
+    } rows[] = {{{"arrange", "--json"}, "notMoved"}, {{"action", "topLeft", "--json"}, "notMoved"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.front());
+        std::vector<std::string> argv{TILVAR_EXECUTABLE};
+        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+        ProgramOptions options;
+        options.environment = {{"DISPLAY", desktop_->display()},
+                               {"XDG_CONFIG_HOME", desktop_->directory() + "/config"}};
+        const ProgramRun run = runProgram(argv, options);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        const auto answer = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << run.out;
+        EXPECT_EQ(answer.value("outcome", ""), row.outcome);
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(outerFrameOf(*clients_, windows[i]), before[i]);
 }
 
 TEST_F(Refusals, AWindowThatStaysMaximizedIsSaidSo) {

@@ -91,8 +91,9 @@ void addArrangeCommand(CLI::App& app, CommandResult& result) {
         kResidentProcessNote +
         " Run once, --next and --previous step from the layout the planner or the remembered "
         "choice gives.\n"
-        "Exit status: 0 arranged (or planned, with --dry-run), 1 nothing to arrange or no such "
-        "display, 2 bad usage, 3 no X11 display or no EWMH window manager.");
+        "Exit status: 0 arranged (or planned, with --dry-run), 1 nothing to arrange, no such "
+        "display or the window manager moved nothing, 2 bad usage, 3 no X11 display or no EWMH "
+        "window manager.");
     command->callback(
         [&result, options] { result.exitStatus = relay(request(*options), options->asJson); });
 }

@@ -182,8 +182,9 @@ const char* const kSentCommandFooter =
     "answers with its message, printed here. When none runs, the command runs once on its own "
     "through the same steps and settings; undo, layout cycling and repeated presses need the "
     "running app.\n"
-    "Exit status: 0 arranged, restored or moved; 1 nothing to do; 2 bad usage or a refused "
-    "request; 3 no X11 display or no EWMH window manager.";
+    "Exit status: 0 arranged, restored or moved; 1 nothing to do, or the window manager "
+    "refused (moved nothing, or kept the window maximized); 2 bad usage or a refused request; 3 "
+    "no X11 display or no EWMH window manager.";
 
 // A subcommand sending `request`, completed by `fill` from its arguments.
 CLI::App* addSendCommand(CLI::App& app, CommandResult& result, const char* name, const char* help,

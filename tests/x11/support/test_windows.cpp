@@ -111,7 +111,13 @@ void placeFrameAt(Connection& c, xcb_window_t window, double x, double y) {
         request.x += std::int32_t(position->dst_x - frame->x);
         request.y += std::int32_t(position->dst_y - frame->y);
     }
-    requestMoveResize(c, window, request, MoveResizeFields::positionAndSize);
+    auto supported = Property::read(c, c.root(), c.atoms()._NET_SUPPORTED).atoms();
+    if (supported &&
+        std::count(supported->begin(), supported->end(), c.atoms()._NET_MOVERESIZE_WINDOW) != 0) {
+        requestMoveResize(c, window, request, MoveResizeFields::positionAndSize);
+    } else {
+        requestConfigure(c, window, request);  // awesome takes no other request
+    }
     c.flush();
     EXPECT_TRUE(waitUntil(c,
                           [&] {
@@ -119,6 +125,27 @@ void placeFrameAt(Connection& c, xcb_window_t window, double x, double y) {
                               return now && now->x == x && now->y == y;
                           }))
         << "the window manager kept the window at " << frame->description();
+}
+
+// Whether the window manager has put its frame around the window: the frame
+// extents are there (and, with awesome, which adds title bars a moment
+// later, include one), or, where no extents are published (i3), the frame
+// window holds the client.
+bool isFramed(Connection& c, xcb_window_t window) {
+    if (!publishesFrameExtents(c)) {
+        auto top = topLevelOf(c, window);
+        auto attributes = waitReply(c.xcb(), xcb_get_window_attributes_reply,
+                                    xcb_get_window_attributes(c.xcb(), window));
+        auto frame = outerFrameOf(c, window);
+        auto client = waitReply(c.xcb(), xcb_translate_coordinates_reply,
+                                xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0));
+        return top && *top != window && attributes &&
+               attributes->map_state == XCB_MAP_STATE_VIEWABLE && frame && client &&
+               frame->contains(Rect{double(client->dst_x), double(client->dst_y), 1, 1});
+    }
+    auto extents = Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals();
+    if (!extents || extents->size() != 4) return false;
+    return testWindowManager() != "awesome" || (*extents)[2] > (*extents)[0];
 }
 
 bool isListed(Connection& c, xcb_window_t window) {
@@ -130,10 +157,7 @@ bool isManaged(Connection& c, xcb_window_t window, const WindowRecipe& recipe) {
     if (!isListed(c, window)) return false;
     bool isDock = std::find(recipe.types.begin(), recipe.types.end(), "_NET_WM_WINDOW_TYPE_DOCK") !=
                   recipe.types.end();
-    if (!isDock && publishesFrameExtents(c) &&
-        !Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
-        return false;
-    }
+    if (!isDock && !isFramed(c, window)) return false;
     if (recipe.iconic && !hasState(c, window, "_NET_WM_STATE_HIDDEN")) return false;
     // Only the states every window manager shows: openbox has no sticky
     // state, and shows maximized under full screen only once that is gone.
@@ -288,7 +312,7 @@ std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& c,
         [&] {
             for (xcb_window_t window : managedWindows(c)) {
                 if (Property::read(c, window, XCB_ATOM_WM_NAME).string() == title &&
-                    Property::read(c, window, c.atoms()._NET_FRAME_EXTENTS).cardinals()) {
+                    isFramed(c, window)) {
                     found = window;
                     return true;
                 }

@@ -15,6 +15,7 @@
 
 #include "window_kit/poll_loop.h"
 #include "window_kit/properties.h"
+#include "window_kit/reply.h"
 #include "window_kit/window_access.h"
 
 extern char** environ;
@@ -61,12 +62,28 @@ std::string rc(const std::string& text, const std::string& path) {
     return path;
 }
 
+// The children of `window`, none when it is gone.
+std::vector<xcb_window_t> childrenOf(Connection& connection, xcb_window_t window) {
+    auto tree =
+        waitReply(connection.xcb(), xcb_query_tree_reply, xcb_query_tree(connection.xcb(), window));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// A panel reserving space, managed or not: i3 and herbstluftwm leave docks
+// out of the client list, and i3 puts them in a frame of its own.
 bool hasStrutClient(Connection& connection) {
     auto clients =
         Property::read(connection, connection.root(), connection.atoms()._NET_CLIENT_LIST)
-            .windows();
-    if (!clients) return false;
-    for (xcb_window_t client : *clients) {
+            .windows()
+            .value_or(std::vector<xcb_window_t>{});
+    for (xcb_window_t topLevel : childrenOf(connection, connection.root())) {
+        clients.push_back(topLevel);
+        for (xcb_window_t child : childrenOf(connection, topLevel))
+            clients.push_back(child);
+    }
+    for (xcb_window_t client : clients) {
         if (Property::read(connection, client, connection.atoms()._NET_WM_STRUT_PARTIAL)
                 .cardinals()) {
             return true;
