@@ -32,6 +32,7 @@
 #include "app/resident/qt_scheduler.h"
 #include "app/session/desktop_session.h"
 #include "app/x11/xcb_event_pump.h"
+#include "bench_windows.h"
 #include "window_kit/connection.h"
 #include "window_kit/frontmost_app_tracker.h"
 #include "window_kit/properties.h"
@@ -39,16 +40,12 @@
 namespace {
 
 using namespace tilvar;
+using bench::openWindows;
+using bench::percentile;
 using Clock = std::chrono::steady_clock;
 
 double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    if (values.empty()) return 0;
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }
 
 void report(const char* what, const std::vector<double>& values) {
@@ -63,34 +60,6 @@ long residentKilobytes() {
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     }
     return 0;
-}
-
-// Ordinary application windows on a connection of their own, scattered.
-std::vector<xcb_window_t> openWindows(Connection& c, int count) {
-    std::vector<xcb_window_t> windows;
-    for (int i = 0; i < count; ++i) {
-        const int w = 300 + (i * 37) % 400, h = 200 + (i * 53) % 300;
-        const int x = (i * 61) % (1920 - w), y = (i * 43) % (1050 - h);
-        xcb_window_t window = xcb_generate_id(c.xcb());
-        const std::uint32_t values[] = {0xD0D8E0};
-        xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, window, c.root(), std::int16_t(x),
-                          std::int16_t(y), std::uint16_t(w), std::uint16_t(h), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
-                          values);
-        const std::string title = "bench " + std::to_string(i);
-        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
-                            XCB_ATOM_STRING, 8, std::uint32_t(title.size()), title.data());
-        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
-                            XCB_ATOM_STRING, 8, 12, "bench\0Bench\0");
-        xcb_size_hints_t hints{};
-        xcb_icccm_size_hints_set_position(&hints, 1, x, y);
-        xcb_icccm_size_hints_set_size(&hints, 1, w, h);
-        xcb_icccm_set_wm_normal_hints(c.xcb(), window, &hints);
-        xcb_map_window(c.xcb(), window);
-        windows.push_back(window);
-    }
-    c.flush();
-    return windows;
 }
 
 // Runs the event loop until `condition` holds (10 s at most).

@@ -6,9 +6,7 @@
 
 namespace tilvar {
 
-namespace {
-
-bool isModifierKey(Qt::Key key) {
+bool isModifierKey(int key) {
     switch (key) {
         case Qt::Key_Shift:
         case Qt::Key_Control:
@@ -22,13 +20,12 @@ bool isModifierKey(Qt::Key key) {
         case Qt::Key_CapsLock:
         case Qt::Key_NumLock:
         case Qt::Key_ScrollLock:
+        case Qt::Key_unknown:
             return true;
         default:
             return false;
     }
 }
-
-}  // namespace
 
 QString portableText(QKeyCombination shortcut) {
     return QKeySequence(shortcut).toString(QKeySequence::PortableText);

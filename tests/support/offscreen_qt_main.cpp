@@ -1,5 +1,5 @@
-// Menu and card widgets are driven with a real QApplication on the
-// offscreen platform.
+// The main() of the widget tests: a real QApplication on Qt's offscreen
+// platform, then every test.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 // The offscreen platform cannot grab the keyboard or raise windows, and says
-// so whenever a menu opens.
+// so whenever a menu or window opens.
 QtMessageHandler defaultHandler = nullptr;
 
 void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
