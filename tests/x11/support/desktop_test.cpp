@@ -5,6 +5,18 @@
 #include "window_kit/properties.h"
 
 namespace tilvar::testing {
+namespace {
+
+// The desktop's panel: tint2 makes its window again when a window manager
+// that started just before it settles (seen with kwin_x11), so a panel the
+// baseline did not know is not a window the test left behind.
+bool isDock(Connection& c, xcb_window_t window) {
+    auto types = Property::read(c, window, c.atoms()._NET_WM_WINDOW_TYPE).atoms();
+    return types && std::find(types->begin(), types->end(), c.atoms()._NET_WM_WINDOW_TYPE_DOCK) !=
+                        types->end();
+}
+
+}  // namespace
 
 void DesktopTest::startDesktop(const DesktopOptions& options) {
     desktop_ = VirtualDesktop::start(options);
@@ -39,13 +51,19 @@ void DesktopTest::TearDown() {
     clientErrors_ = Subscription();
     clients_.reset();
     auto rootSelection = kit_->selectInput(kit_->root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    std::vector<xcb_window_t> left;
     bool clean = runUntil([&] {
-        auto stack = managedWindows(*kit_);
-        return std::all_of(stack.begin(), stack.end(), [&](xcb_window_t w) {
-            return std::find(baseline_.begin(), baseline_.end(), w) != baseline_.end();
-        });
+        left.clear();
+        for (xcb_window_t w : managedWindows(*kit_))
+            if (std::find(baseline_.begin(), baseline_.end(), w) == baseline_.end() &&
+                !isDock(*kit_, w))
+                left.push_back(w);
+        return left.empty();
     });
-    EXPECT_TRUE(clean) << "windows of this test outlived it";
+    std::string names;
+    for (xcb_window_t w : left)
+        names += " " + Property::read(*kit_, w, XCB_ATOM_WM_NAME).string().value_or("?");
+    EXPECT_TRUE(clean) << "windows of this test outlived it:" << names;
     rootSelection = InputSelection();
     kitErrors_ = Subscription();
     loop_.reset();
