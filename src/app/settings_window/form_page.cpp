@@ -82,6 +82,15 @@ void FormSection::setPlain(bool plain) {
     rows_->setContentsMargins(plain ? 0 : 12, plain ? 0 : 8, plain ? 0 : 12, plain ? 0 : 8);
 }
 
+QLabel* pageHeading(const QString& title, QWidget* parent) {
+    auto* heading = new QLabel(title, parent);
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
+}
+
 FormPage::FormPage(const QString& title, QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -89,12 +98,7 @@ FormPage::FormPage(const QString& title, QWidget* parent) : QScrollArea(parent) 
     sections_ = new QVBoxLayout(content);
     sections_->setContentsMargins(20, 16, 20, 20);
     sections_->setSpacing(18);
-    auto* heading = new QLabel(title, content);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    big.setBold(true);
-    heading->setFont(big);
-    sections_->addWidget(heading);
+    sections_->addWidget(pageHeading(title, content));
     sections_->addStretch(1);
     setWidget(content);
 }

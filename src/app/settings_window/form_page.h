@@ -39,6 +39,9 @@ class FormSection : public QWidget {
     QLabel* footer_;
 };
 
+// A pane's title, as every page shows it at its top.
+QLabel* pageHeading(const QString& title, QWidget* parent);
+
 class FormPage : public QScrollArea {
     Q_OBJECT
 

@@ -1,4 +1,7 @@
 #include "app/settings_window/settings_window.h"
+#include "app/settings_window/form_page.h"
+
+#include <QVBoxLayout>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -124,7 +127,16 @@ void SettingsWindow::setShortcutsPane(QWidget* pane) {
     const int index = static_cast<int>(SettingsPane::shortcuts);
     QWidget* old = pages_->widget(index);
     const bool current = pages_->currentIndex() == index;
-    pages_->insertWidget(index, pane);
+    // The pane scrolls by itself; only the title sits above it, as on every page.
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* heading = pageHeading(QStringLiteral("Shortcuts"), page);
+    heading->setContentsMargins(20, 16, 20, 4);
+    layout->addWidget(heading);
+    layout->addWidget(pane, 1);
+    pages_->insertWidget(index, page);
     pages_->removeWidget(old);
     old->deleteLater();
     if (current) pages_->setCurrentIndex(index);

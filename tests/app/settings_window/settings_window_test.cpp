@@ -106,9 +106,11 @@ TEST_F(SettingsWindowTest, ShortcutsPaneIsHandedInAndReplacesTheEmptyPage) {
     });
     controller.show(SettingsPane::shortcuts);
     ASSERT_TRUE(made);
-    EXPECT_EQ(controller.window()->page(SettingsPane::shortcuts), made.data());
+    // Under the page's title, as on every page.
+    QWidget* page = controller.window()->page(SettingsPane::shortcuts);
+    EXPECT_EQ(made->parentWidget(), page);
     EXPECT_TRUE(made->isVisible());
-    EXPECT_EQ(controller.window()->page(SettingsPane::apps)->parentWidget(), made->parentWidget())
+    EXPECT_EQ(controller.window()->page(SettingsPane::apps)->parentWidget(), page->parentWidget())
         << "the other panes keep their places";
 }
 
