@@ -94,6 +94,19 @@ void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedI
     });
 }
 
+// Every window still where it was: a tiling manager keeping its tiles, or
+// one too slow to have answered yet. Asked once more, a slow one has moved
+// the windows by then; a tiling one keeps them again. Either way these
+// read-backs teach no minimum sizes.
+void ArrangeCoordinator::confirmKeptInPlace(std::shared_ptr<Arrangement> arrangement) {
+    requestApply(arrangement->plan.frames, [this, arrangement](Applied again) {
+        const FrameReadBack released = withoutWindows(again.readBack, again.keptMaximized);
+        const bool kept =
+            keptEveryWindowInPlace(arrangement->plan.frames, released, arrangement->before);
+        finishArrangement(*arrangement, arrangement->plan, again, kept);
+    });
+}
+
 void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangement,
                                          Applied applied) {
     const LayoutPlan& first = arrangement->plan;
@@ -102,7 +115,7 @@ void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangemen
     // frames they left say nothing about minimum sizes.
     const FrameReadBack released = withoutWindows(applied.readBack, applied.keptMaximized);
     if (keptEveryWindowInPlace(first.frames, released, arrangement->before))
-        return finishArrangement(*arrangement, first, applied, true);
+        return confirmKeptInPlace(std::move(arrangement));
     if (!learned_.learn(released, first.frames, arrangement->before))
         return finishArrangement(*arrangement, first, applied, false);
 

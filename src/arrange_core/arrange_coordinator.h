@@ -185,6 +185,7 @@ class ArrangeCoordinator {
     };
 
     void afterFirstApply(std::shared_ptr<Arrangement> arrangement, Applied applied);
+    void confirmKeptInPlace(std::shared_ptr<Arrangement> arrangement);
     void finishArrangement(const Arrangement& arrangement, const LayoutPlan& plan,
                            const Applied& applied, bool keptInPlace);
     void finishUndo(const UndoEntry& entry, const FrameReadBack& readBack,

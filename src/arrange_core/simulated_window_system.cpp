@@ -99,8 +99,10 @@ FrameReadBack SimulatedWindowSystem::move(const FrameTargets& targets) {
             continue;
         }
         if (w->staysMaximized) keptMaximized_.insert(id);
+        const Rect before = w->frame;
         w->frame = landedFrame(*w, target);
-        readBack[id] = w->frame;
+        readBack[id] = w->lateApplies > 0 ? before : w->frame;
+        if (w->lateApplies > 0) --w->lateApplies;
     }
     return readBack;
 }

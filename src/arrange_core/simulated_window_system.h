@@ -34,6 +34,9 @@ struct SimulatedWindow {
     // apply reports it kept maximized.
     bool staysMaximized = false;
     bool gone = false;  // still listed, but cannot be moved or read
+    // A window manager too slow for the read-back: this many applies move
+    // the window but read it back where it was before.
+    int lateApplies = 0;
     std::string appName;
     std::optional<std::string> bundleID;
     std::string title;

@@ -76,7 +76,7 @@ TEST_F(Refusals, ATilingManagerKeepingEveryWindowIsOneRefusal) {
     EXPECT_EQ(done->report.mismatchedIDs, (std::vector<WindowID>{1, 2, 3}));
     EXPECT_TRUE(done->report.stayedMaximizedIDs.empty());
     EXPECT_TRUE(coordinator->learnedMinSizes().empty());
-    EXPECT_EQ(system->applyRequests().size(), 1u) << "no corrective pass";
+    EXPECT_EQ(system->applyRequests().size(), 2u) << "asked once more, no corrective pass";
 
     // Once the manager lets the windows go (they float), they arrange.
     for (WindowID id : {1, 2, 3})
@@ -85,6 +85,20 @@ TEST_F(Refusals, ATilingManagerKeepingEveryWindowIsOneRefusal) {
     const Report report = arranged(Action::layout(LayoutID::rows));
     EXPECT_FALSE(report.keptInPlace);
     EXPECT_TRUE(report.mismatchedIDs.empty());
+}
+
+// A manager that answers after the read-back looks like a tiling one at
+// first; asked once more, the windows are where they were sent.
+TEST_F(Refusals, AManagerTooSlowForTheReadBackIsNoRefusal) {
+    std::vector<SimulatedWindow> windows = threeWindows();
+    for (SimulatedWindow& w : windows)
+        w.lateApplies = 1;
+    setWorld(windows);
+    const Report report = arranged(Action::layout(LayoutID::rows));
+    EXPECT_FALSE(report.keptInPlace);
+    EXPECT_TRUE(report.mismatchedIDs.empty());
+    EXPECT_TRUE(coordinator->learnedMinSizes().empty());
+    EXPECT_EQ(system->applyRequests().size(), 2u);
 }
 
 TEST_F(Refusals, AWindowKeptMaximizedIsReportedAndTeachesNothing) {
