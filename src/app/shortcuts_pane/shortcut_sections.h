@@ -13,7 +13,7 @@
 
 namespace tilvar {
 
-struct ShortcutRowSpec {
+struct ShortcutRowEntry {
     std::string name;   // the shortcut store's name, e.g. "window-leftHalf"
     std::string title;  // "Left", "Arrange Windows"
     // The pictogram's action; absent for the arrange commands.
@@ -22,7 +22,7 @@ struct ShortcutRowSpec {
 
 struct ShortcutSection {
     std::string title;
-    std::vector<ShortcutRowSpec> rows;
+    std::vector<ShortcutRowEntry> rows;
 };
 
 // "Arrange", then "Halves", "Corners", "Thirds", "Fourths", "Sixths", "Size",

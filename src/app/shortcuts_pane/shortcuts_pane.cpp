@@ -111,9 +111,9 @@ QWidget* ShortcutsPane::buildContent(ActionIcons& icons,
         auto* form = new QFormLayout(box);
         form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        for (const ShortcutRowSpec& spec : section.rows) {
-            QIcon icon = spec.action ? icons.icon(*spec.action) : QIcon();
-            auto* row = new ShortcutRow(spec.name, QString::fromStdString(spec.title), icon, box);
+        for (const ShortcutRowEntry& entry : section.rows) {
+            QIcon icon = entry.action ? icons.icon(*entry.action) : QIcon();
+            auto* row = new ShortcutRow(entry.name, QString::fromStdString(entry.title), icon, box);
             form->addRow(row->label(), row->field());
             addRow(row);
         }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shortcuts_pane/confirmation.h"
+#include "app/shortcuts_pane/shortcut_questions.h"
 #include "app/shortcuts_pane/shortcuts_pane_model.h"
 
 class QComboBox;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/commands/shortcut_preset.h"
-#include "app/shortcuts_pane/confirmation.h"
 #include "app/shortcuts_pane/shortcut_assignment.h"
+#include "app/shortcuts_pane/shortcut_questions.h"
 
 namespace tilvar {
 

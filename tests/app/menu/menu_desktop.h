@@ -27,6 +27,7 @@
 #include "app/shortcuts/shortcut_store.h"
 #include "arrange_core/manual_clock.h"
 #include "arrange_core/simulated_window_system.h"
+#include "process_until.h"
 
 namespace tilvar::testing {
 
@@ -87,17 +88,6 @@ struct Messages final : MessagePresenter {
     }
     void showWindowAccessGuide(const std::string&) override { ++guides; }
 };
-
-// Runs the event loop until `condition` holds or `timeout` passes.
-inline bool processUntil(const std::function<bool()>& condition, int timeoutMs = 2000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 inline SimulatedWindow simulatedWindow(WindowID id, const std::string& display, Rect frame,
                                        const std::string& app, const std::string& title = "") {

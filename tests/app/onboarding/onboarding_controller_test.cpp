@@ -10,21 +10,14 @@
 #include <QToolButton>
 
 #include "app/onboarding/onboarding_window.h"
+#include "process_until.h"
 
 namespace tilvar {
 namespace {
 
-const std::string kNoWindowManager = "No EWMH window manager is running on :7.";
+using tilvar::testing::processUntil;
 
-bool processUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+const std::string kNoWindowManager = "No EWMH window manager is running on :7.";
 
 class OnboardingTest : public ::testing::Test {
   protected:

@@ -1,5 +1,5 @@
 #include "app/dialogs/confirm_dialog.h"
-#include "app/shortcuts_pane/confirmation.h"
+#include "app/shortcuts_pane/shortcut_questions.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "app/settings/settings.h"
 #include "app/shortcuts/preset_bindings.h"
 #include "app/shortcuts/shortcut_store.h"
-#include "app/shortcuts_pane/confirmation.h"
+#include "app/shortcuts_pane/shortcut_questions.h"
 #include "temp_folder.h"
 
 namespace tilvar::testing {

@@ -41,7 +41,7 @@ TEST(ShortcutSections, EveryCommandOnceWithItsTitle) {
     std::set<std::string> names;
     std::size_t rows = 0;
     for (const ShortcutSection& section : shortcutSections()) {
-        for (const ShortcutRowSpec& row : section.rows) {
+        for (const ShortcutRowEntry& row : section.rows) {
             ++rows;
             names.insert(row.name);
             auto command = Command::fromShortcutName(row.name);

@@ -23,6 +23,7 @@
 #include "app/x11/x11_delegate_desktop.h"
 #include "app/x11/x11_window_action_system.h"
 #include "app/x11/xcb_event_pump.h"
+#include "process_until.h"
 #include "test_windows.h"
 #include "tray_menu_x11_test.h"
 #include "window_kit/client_messages.h"
@@ -30,16 +31,6 @@
 
 namespace tilvar::testing {
 namespace {
-
-bool processUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 struct Silent final : MessagePresenter {
     std::vector<std::string> shown;

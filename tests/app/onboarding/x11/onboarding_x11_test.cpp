@@ -19,6 +19,7 @@
 
 #include "app/onboarding/onboarding_controller.h"
 #include "app/onboarding/onboarding_window.h"
+#include "process_until.h"
 #include "window_kit/connection.h"
 #include "window_kit/window_access.h"
 #include "x11_fixture.h"
@@ -28,16 +29,6 @@ namespace tilvar::testing {
 extern VirtualDesktop* bareDesktop;
 
 namespace {
-
-bool processUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 std::string windowName(Connection& connection, xcb_window_t window) {
     auto* reply =

@@ -24,6 +24,7 @@
 #include "app/shortcuts_pane/shortcut_row.h"
 #include "app/shortcuts_pane/shortcuts_pane.h"
 #include "app/x11/xcb_event_pump.h"
+#include "process_until.h"
 #include "x11_fixture.h"
 
 namespace tilvar::testing {
@@ -31,16 +32,6 @@ namespace tilvar::testing {
 extern VirtualDesktop* paneDesktop;
 
 namespace {
-
-bool processUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Whether another client could grab the key of `keysym` with `modifiers`
 // now; it lets go again at once.

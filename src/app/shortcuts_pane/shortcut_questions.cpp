@@ -1,4 +1,4 @@
-#include "app/shortcuts_pane/confirmation.h"
+#include "app/shortcuts_pane/shortcut_questions.h"
 
 namespace tilvar {
 
