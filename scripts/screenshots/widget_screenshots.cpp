@@ -20,28 +20,10 @@
 #include "app/shortcuts/preset_bindings.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "app/shortcuts_pane/shortcuts_pane.h"
+#include "screenshot_look.h"
 
 namespace tilvar {
 namespace {
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x2b, 0x2d, 0x31), base(0x1e, 0x1f, 0x22), text(0xe8, 0xe9, 0xeb);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3c, 0x41));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x4c, 0x8d, 0xf6));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9d, 0xa3));
-    palette.setColor(QPalette::Mid, QColor(0x55, 0x57, 0x5c));
-    palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::ToolTipText, text);
-    return palette;
-}
 
 bool save(QWidget& widget, const QDir& folder, const QString& name) {
     widget.show();
@@ -84,6 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(tilvar::screenshots::quietOffscreenNotes);
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -95,7 +78,7 @@ int main(int argc, char** argv) {
                             "No EWMH window manager is running on :0.") &&
          ok;
     ok = tilvar::onboarding(folder, "onboarding.png", "") && ok;
-    QApplication::setPalette(tilvar::darkPalette());
+    QApplication::setPalette(tilvar::screenshots::darkPalette());
     ok = tilvar::shortcutsPane(folder, "shortcuts-dark.png") && ok;
     return ok ? 0 : 1;
 }

@@ -24,32 +24,13 @@
 #include "app/shortcuts/preset_bindings.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "app/shortcuts_pane/shortcuts_pane.h"
+#include "screenshot_look.h"
 
 namespace {
 
 using namespace tilvar;
-
-QPalette darkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(40, 40, 44));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 232));
-    dark.setColor(QPalette::Base, QColor(28, 28, 31));
-    dark.setColor(QPalette::AlternateBase, QColor(48, 48, 52));
-    dark.setColor(QPalette::Text, QColor(230, 230, 232));
-    dark.setColor(QPalette::Button, QColor(58, 58, 62));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 232));
-    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(152, 152, 158));
-    dark.setColor(QPalette::Mid, QColor(80, 80, 86));
-    return dark;
-}
-
-// The offscreen platform cannot raise windows and says so at every showing.
-void quietOffscreenNotes(QtMsgType, const QMessageLogContext&, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    std::cerr << text.toStdString() << "\n";
-}
+using screenshots::darkPalette;
+using screenshots::quietOffscreenNotes;
 
 bool photograph(SettingsWindowController& controller, SettingsPane pane, const QString& file) {
     controller.show(pane);
