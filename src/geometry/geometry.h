@@ -78,6 +78,21 @@ struct Rect {
     std::string description() const;
 };
 
+// The sizes a window can take besides its minimum, from an X client's size
+// hints: base + n x step in each dimension (terminals), and bounds on the
+// client's aspect ratio (video players). In outer-frame terms: `base`
+// includes what surrounds the client (`decorations`), which no aspect bound
+// covers.
+struct SizeSteps {
+    Size base;
+    Size step;  // 0: any length in that dimension
+    Size decorations;
+    double minAspect = 0;  // client width / height; 0: no bound
+    double maxAspect = 0;
+
+    friend bool operator==(const SizeSteps&, const SizeSteps&) = default;
+};
+
 std::size_t hashValue(const Rect& rect);
 std::size_t hashValue(const Size& size);
 std::size_t hashValue(const Insets& insets);

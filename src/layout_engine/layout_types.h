@@ -41,6 +41,8 @@ struct WindowInfo {
     bool isResizable = true;
     // The planner pins the first marked window to the master slot.
     bool isFocused = false;
+    // Absent: any size from the minimum up.
+    std::optional<SizeSteps> sizeSteps = std::nullopt;
 
     friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
 };

@@ -26,6 +26,7 @@ struct DiscoveredWindow {
     std::optional<std::string> bundleID;  // the application id: WM_CLASS's class part
     std::string title;
     int zIndex = 0;  // 0 is frontmost; counts every client of the stacking list
+    std::optional<SizeSteps> sizeSteps = std::nullopt;  // WM_NORMAL_HINTS' increments and aspect
 
     friend bool operator==(const DiscoveredWindow&, const DiscoveredWindow&) = default;
 };
