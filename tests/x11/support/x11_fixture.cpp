@@ -127,6 +127,16 @@ bool waitForEventLoop(Connection& connection) {
     return managed && waitUntil(connection, [&] { return !anyListed(); });
 }
 
+// Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection.
+bool compositorRuns(Connection& connection) {
+    xcb_connection_t* c = connection.xcb();
+    auto reply = waitReply(c, xcb_intern_atom_reply, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"));
+    if (!reply) return false;
+    auto owner = waitReply(c, xcb_get_selection_owner_reply,
+                           xcb_get_selection_owner(c, reply->atom));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 }  // namespace
 
 std::string testWindowManager() {
@@ -301,6 +311,9 @@ bool VirtualDesktop::startWindowManager() {
         argv = {"openbox", "--sm-disable"};
     } else if (windowManager_ == "xfwm4") {
         argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    } else if (windowManager_ == "xfwm4-compositor") {
+        // As Xfce starts it: GTK applications then draw their own shadows.
+        argv = {"dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"};
     } else if (windowManager_ == "icewm" || windowManager_ == "fluxbox" ||
                windowManager_ == "jwm") {
         if (windowManager_ == "icewm") {
@@ -341,7 +354,7 @@ bool VirtualDesktop::startWindowManager() {
         // Without compositing, which Xvfb cannot do quickly.
         argv = {"env", "KWIN_COMPOSE=N", "dbus-run-session", "--", "kwin_x11"};
     } else {
-        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, icewm, fluxbox, jwm, marco, "
+        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, xfwm4-compositor, icewm, fluxbox, jwm, marco, "
                          "metacity, i3, herbstluftwm, awesome or kwin_x11, not "
                       << windowManager_;
         return false;
@@ -354,6 +367,11 @@ bool VirtualDesktop::startWindowManager() {
     bool ready = waitUntil(
         *connection, [&] { return WindowAccess::isTrusted(connection.get()); }, 15000ms);
     ready = ready && waitForEventLoop(*connection);
+    if (ready && windowManager_ == "xfwm4-compositor") {
+        // GTK decides at start whether the screen is composited: no
+        // application may start before the compositor owns its selection.
+        ready = waitUntil(*connection, [&] { return compositorRuns(*connection); }, 15000ms);
+    }
     if (!ready)
         ADD_FAILURE() << windowManager_ << " did not start; see " << directory_ << "/wm.log";
     return ready;
