@@ -51,8 +51,8 @@ std::vector<std::string> withEnvironment(std::vector<std::string> argv) {
 const Application kXterm{"xterm", {"xterm"}, "XTerm"};
 const Application kGedit{"gedit", {"gedit", "--new-window"}, "Gedit"};
 const Application kQTerminal{"qterminal", {"qterminal"}, "qterminal"};
-const Application kTextEditor{"gnome-text-editor", {"gnome-text-editor", "-n"},
-                              "gnome-text-editor"};
+const Application kTextEditor{
+    "gnome-text-editor", {"gnome-text-editor", "-n"}, "gnome-text-editor"};
 const Application kXfceTerminal{
     "xfce4-terminal", {"xfce4-terminal", "--disable-server"}, "Xfce4-terminal"};
 const Application kMpv{"mpv",
@@ -172,7 +172,8 @@ class RealApplications : public DesktopTest {
             auto now = visibleFrameOf(c, window);
             still = (now && last && *now == *last) ? still + 1 : 0;
             last = now;
-            waitUntil(c, [] { return false; }, 50ms);
+            waitUntil(
+                c, [] { return false; }, 50ms);
         }
     }
 
@@ -262,11 +263,10 @@ class RealApplications : public DesktopTest {
 // One growing desk: 2, 4, 6 and then 9 windows, every layout each time;
 // then halves and maximize on each kind of window.
 TEST_F(RealApplications, EveryLayoutLeavesExactlyTheGapBetweenWhatUsersSee) {
-    const std::vector<std::vector<Application>> rounds{
-        {kXterm, kGedit},
-        {kQTerminal, kTextEditor},
-        {kXfceTerminal, kMpv},
-        {kXterm, kQTerminal, kGedit}};
+    const std::vector<std::vector<Application>> rounds{{kXterm, kGedit},
+                                                       {kQTerminal, kTextEditor},
+                                                       {kXfceTerminal, kMpv},
+                                                       {kXterm, kQTerminal, kGedit}};
     for (const auto& round : rounds) {
         for (const Application& application : round) {
             ASSERT_NE(start(application), XCB_WINDOW_NONE);

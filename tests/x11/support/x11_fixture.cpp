@@ -132,8 +132,8 @@ bool compositorRuns(Connection& connection) {
     xcb_connection_t* c = connection.xcb();
     auto reply = waitReply(c, xcb_intern_atom_reply, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"));
     if (!reply) return false;
-    auto owner = waitReply(c, xcb_get_selection_owner_reply,
-                           xcb_get_selection_owner(c, reply->atom));
+    auto owner =
+        waitReply(c, xcb_get_selection_owner_reply, xcb_get_selection_owner(c, reply->atom));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
@@ -354,7 +354,8 @@ bool VirtualDesktop::startWindowManager() {
         // Without compositing, which Xvfb cannot do quickly.
         argv = {"env", "KWIN_COMPOSE=N", "dbus-run-session", "--", "kwin_x11"};
     } else {
-        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, xfwm4-compositor, icewm, fluxbox, jwm, marco, "
+        ADD_FAILURE() << "TILVAR_TEST_WM must be openbox, xfwm4, xfwm4-compositor, icewm, fluxbox, "
+                         "jwm, marco, "
                          "metacity, i3, herbstluftwm, awesome or kwin_x11, not "
                       << windowManager_;
         return false;
@@ -370,7 +371,8 @@ bool VirtualDesktop::startWindowManager() {
     if (ready && windowManager_ == "xfwm4-compositor") {
         // GTK decides at start whether the screen is composited: no
         // application may start before the compositor owns its selection.
-        ready = waitUntil(*connection, [&] { return compositorRuns(*connection); }, 15000ms);
+        ready = waitUntil(
+            *connection, [&] { return compositorRuns(*connection); }, 15000ms);
     }
     if (!ready)
         ADD_FAILURE() << windowManager_ << " did not start; see " << directory_ << "/wm.log";
