@@ -177,9 +177,18 @@ bool ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
     return reaped_;
 }
 
+void ChildProcess::pause() {
+    if (!reaped_) ::kill(-pid_, SIGSTOP);
+}
+
+void ChildProcess::resume() {
+    if (!reaped_) ::kill(-pid_, SIGCONT);
+}
+
 void ChildProcess::stop() {
     if (reaped_) return;
     ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);  // a paused group hears SIGTERM only then
     if (waitForExit(3000ms)) {
         ::kill(-pid_, SIGKILL);  // helpers the leader left behind (dbus-daemon)
         return;
@@ -217,7 +226,7 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
             return nullptr;
         }
     }
-    if (options.windowManager && !desktop->startWindowManager()) return nullptr;
+    if (options.windowManager && !desktop->startWindowManager(options.compositor)) return nullptr;
     if (options.panelMonitor && !desktop->startPanel(*options.panelMonitor)) return nullptr;
     return desktop;
 }
@@ -295,12 +304,13 @@ bool VirtualDesktop::runToEnd(const std::vector<std::string>& argv, const std::s
     return true;
 }
 
-bool VirtualDesktop::startWindowManager() {
+bool VirtualDesktop::startWindowManager(bool compositor) {
     std::vector<std::string> argv;
     if (windowManager_ == "openbox") {
         argv = {"openbox", "--sm-disable"};
     } else if (windowManager_ == "xfwm4") {
-        argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+        argv = {"dbus-run-session", "--", "xfwm4",
+                compositor ? "--compositor=on" : "--compositor=off", "--sm-client-disable"};
     } else if (windowManager_ == "icewm" || windowManager_ == "fluxbox" ||
                windowManager_ == "jwm") {
         if (windowManager_ == "icewm") {
@@ -350,7 +360,8 @@ bool VirtualDesktop::startWindowManager() {
     if (!connection) return false;
     auto rootSelection =
         connection->selectInput(connection->root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
-    if (spawn(argv, "wm") == nullptr) return false;
+    windowManagerProcess_ = spawn(argv, "wm");
+    if (windowManagerProcess_ == nullptr) return false;
     bool ready = waitUntil(
         *connection, [&] { return WindowAccess::isTrusted(connection.get()); }, 15000ms);
     ready = ready && waitForEventLoop(*connection);
