@@ -23,6 +23,8 @@ struct Atoms {
     xcb_atom_t _NET_ACTIVE_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_MOVERESIZE_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_FRAME_EXTENTS = XCB_ATOM_NONE;
+    // Invisible shadow margins of a client that draws its own frame.
+    xcb_atom_t _GTK_FRAME_EXTENTS = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_NAME = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_PID = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_DESKTOP = XCB_ATOM_NONE;

@@ -26,15 +26,34 @@ std::optional<Insets> frameExtentsFromValues(const std::vector<std::uint32_t>& v
                   static_cast<double>(values[3]), static_cast<double>(values[1])};
 }
 
-Rect outerFrame(const Rect& client, const Insets& extents) {
-    return Rect{client.x - extents.left, client.y - extents.top,
-                client.w + extents.left + extents.right, client.h + extents.top + extents.bottom};
+std::optional<Insets> shadowMarginsFromValues(const std::vector<std::uint32_t>& values,
+                                              const Size& client) {
+    if (values.size() != 4) return std::nullopt;
+    if (std::any_of(values.begin(), values.end(), [](std::uint32_t v) { return v > mostShadow; })) {
+        return std::nullopt;
+    }
+    Insets shadow{static_cast<double>(values[2]), static_cast<double>(values[0]),
+                  static_cast<double>(values[3]), static_cast<double>(values[1])};
+    if (shadow.left + shadow.right >= client.w || shadow.top + shadow.bottom >= client.h) {
+        return std::nullopt;
+    }
+    return shadow;
+}
+
+Rect outerFrame(const Rect& client, const Insets& extents, const Insets& shadow) {
+    double left = extents.left - shadow.left, right = extents.right - shadow.right;
+    double top = extents.top - shadow.top, bottom = extents.bottom - shadow.bottom;
+    return Rect{client.x - left, client.y - top, client.w + left + right, client.h + top + bottom};
 }
 
 MoveResizeRequest moveResizeRequest(const Rect& target, const Insets& extents,
-                                    std::uint32_t borderWidth) {
-    std::int64_t left = edge(target.minX()), right = edge(target.maxX());
-    std::int64_t top = edge(target.minY()), bottom = edge(target.maxY());
+                                    std::uint32_t borderWidth, const Insets& shadow) {
+    // Shadow margins are whole pixels: rounding after adding them keeps the
+    // visible edges where rounding the target alone puts them.
+    std::int64_t left = edge(target.minX()) - static_cast<std::int64_t>(shadow.left);
+    std::int64_t right = edge(target.maxX()) + static_cast<std::int64_t>(shadow.right);
+    std::int64_t top = edge(target.minY()) - static_cast<std::int64_t>(shadow.top);
+    std::int64_t bottom = edge(target.maxY()) + static_cast<std::int64_t>(shadow.bottom);
     double border = 2.0 * borderWidth;
     return MoveResizeRequest{
         static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT16_MIN, INT16_MAX)),

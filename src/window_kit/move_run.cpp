@@ -5,6 +5,8 @@
 
 #include "window_kit/client_messages.h"
 #include "window_kit/properties.h"
+#include "window_kit/size_hints.h"
+#include "window_kit/window_gravity.h"
 
 namespace tilvar {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr std::int32_t badWindow = 3;
 // A resizable window this close to its target size only gets moved.
 constexpr double sizeTolerance = 1;
+// WM_NORMAL_HINTS is 18 32-bit units.
+constexpr std::uint32_t sizeHintsLength = 18;
 constexpr std::uint32_t watchedEvents =
     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
@@ -56,11 +60,13 @@ void MoveRun::begin(std::vector<MoveTarget> targets) {
     auto check =
         requestProperty(connection_, connection_.root(), atoms._NET_SUPPORTING_WM_CHECK, 1);
     std::vector<GeometryRequest> geometries;
-    std::vector<xcb_get_property_cookie_t> states;
+    std::vector<xcb_get_property_cookie_t> states, hints;
     for (const MovingWindow& window : windows_) {
         geometries.emplace_back(connection_, window.target.id);
         states.push_back(
             requestProperty(connection_, window.target.id, connection_.atoms()._NET_WM_STATE, 32));
+        hints.push_back(requestProperty(connection_, window.target.id, XCB_ATOM_WM_NORMAL_HINTS,
+                                        sizeHintsLength));
     }
     readWindowManager(Property::collect(connection_, supported),
                       Property::collect(connection_, check));
@@ -68,10 +74,11 @@ void MoveRun::begin(std::vector<MoveTarget> targets) {
         std::uint8_t errorCode = 0;
         auto geometry = geometries[i].collect(&errorCode);
         auto state = Property::collect(connection_, states[i]).atoms();
+        windows_[i].gravity = windowGravity(sizeHints(Property::collect(connection_, hints[i])));
         beginWindow(windows_[i], geometry, errorCode, state.value_or(std::vector<xcb_atom_t>{}));
     }
     connection_.flush();
-    armDeadline();
+    beginWait();
     if (!allSettled()) return;
     if (sentAny_) {
         restartQuietTimer();
@@ -142,7 +149,8 @@ void MoveRun::sendMove(MovingWindow& window, const WindowGeometry& geometry, Cha
     const Rect outer = geometry.outer();
     bool resize = window.target.isResizable && (std::abs(outer.w - target.w) > sizeTolerance ||
                                                 std::abs(outer.h - target.h) > sizeTolerance);
-    MoveResizeRequest request = moveResizeRequest(target, geometry.extents, geometry.borderWidth);
+    MoveResizeRequest request =
+        moveResizeRequest(target, geometry.extents, geometry.borderWidth, geometry.shadow);
     const double border = 2.0 * geometry.borderWidth;
     if (!resize) {
         // Position and size always go together; this size is the current one.
@@ -157,11 +165,24 @@ void MoveRun::sendMove(MovingWindow& window, const WindowGeometry& geometry, Cha
         window.phase = Phase::settled;
         return;
     }
+    if (channel == Channel::moveResizeMessage && !geometry.extentsMeasured &&
+        request.x == geometry.client.x && request.y == geometry.client.y &&
+        request.w + border == geometry.client.w && request.h + border == geometry.client.h) {
+        // The frame is to go where the client is (a Static window, whose
+        // client sits inside its frame): openbox takes a message whose
+        // numbers are the client's own for no change at all.
+        channel = Channel::configureWindow;
+    }
     if (geometry.extentsMeasured) {
         // A manager that publishes no frame extents (i3) puts the client,
         // not its frame, at the requested position.
         request.x += static_cast<std::int32_t>(geometry.extents.left);
         request.y += static_cast<std::int32_t>(geometry.extents.top);
+    } else if (channel == Channel::configureWindow) {
+        ClientPosition position =
+            configurePosition(request.x, request.y, geometry.extents, window.gravity);
+        request.x = position.x;
+        request.y = position.y;
     }
     window.channel = channel;
     if (channel == Channel::moveResizeMessage) {
@@ -175,7 +196,7 @@ void MoveRun::sendMove(MovingWindow& window, const WindowGeometry& geometry, Cha
     sentAny_ = true;
 }
 
-void MoveRun::moveNow(MovingWindow& window, Channel channel) {
+void MoveRun::moveNow(MovingWindow& window, Channel channel, bool telling) {
     std::uint8_t errorCode = 0;
     auto geometry = GeometryRequest(connection_, window.target.id).collect(&errorCode);
     if (!geometry) {
@@ -184,7 +205,7 @@ void MoveRun::moveNow(MovingWindow& window, Channel channel) {
         return;
     }
     window.movedLate = false;
-    if (window.phase == Phase::moving && channel != window.channel) {
+    if (telling && window.phase == Phase::moving && channel != window.channel) {
         window.beforeFallback = geometry->client;
     }
     sendMove(window, *geometry, channel);
@@ -213,6 +234,12 @@ void MoveRun::handle(const xcb_generic_event_t& event) {
                     !isAtOrAfter(notify.sequence, window.requestSequence)) {
                     continue;
                 }
+                if (window.phase == Phase::moving && window.channel == Channel::moveResizeMessage) {
+                    messageAnswered_ = true;
+                }
+                if (window.phase == Phase::moving || window.phase == Phase::leavingState) {
+                    heardAnswer();
+                }
                 configured(window, notify);
                 answered = true;
             }
@@ -224,6 +251,7 @@ void MoveRun::handle(const xcb_generic_event_t& event) {
             for (MovingWindow& window : windows_) {
                 if (window.target.id == notify.window && window.phase == Phase::leavingState &&
                     isAtOrAfter(notify.sequence, window.requestSequence)) {
+                    heardAnswer();
                     stateChanged(window);
                 }
             }
@@ -276,9 +304,10 @@ void MoveRun::stateChanged(MovingWindow& window) {
     if (cleared) continueAfterState(window, states);
 }
 
-// The fallback answered with a geometry the ignored message never brought:
-// this window manager gets ConfigureWindow from now on. (One that merely
-// had nothing to change answers the fallback with the same geometry.)
+// The fallback answered with a geometry the message, unanswered for a whole
+// wait, never brought: evidence that this window manager ignores it. (One
+// that merely had nothing to change answers the fallback with the same
+// geometry.)
 void MoveRun::learnFromFallback(MovingWindow& window, const xcb_configure_notify_event_t& notify) {
     if (!window.beforeFallback || window.channel != Channel::configureWindow) return;
     const Rect& before = *window.beforeFallback;
@@ -288,15 +317,36 @@ void MoveRun::learnFromFallback(MovingWindow& window, const xcb_configure_notify
     // Only a synthetic notify carries root coordinates.
     bool moved = synthetic && (notify.x - notify.border_width != before.x ||
                                notify.y - notify.border_width != before.y);
-    if ((resized || moved) && windowManager_ != XCB_WINDOW_NONE) {
+    if (resized || moved) fallbackMoved_ = true;
+}
+
+// One stall is no evidence: only runs in a row whose messages all went
+// unanswered while ConfigureWindow moved windows switch the channel.
+void MoveRun::rememberChannel() {
+    if (windowManager_ == XCB_WINDOW_NONE) return;
+    if (messageAnswered_) {
+        channels_->unansweredRuns.erase(windowManager_);
+        return;
+    }
+    if (!fallbackMoved_) return;
+    int& runs = channels_->unansweredRuns[windowManager_];
+    if (++runs >= MoveChannelMemory::runsToJudge) {
+        channels_->unansweredRuns.erase(windowManager_);
         channels_->ignoringMoveResize.insert(windowManager_);
-        channel_ = Channel::configureWindow;
     }
 }
 
 bool MoveRun::allSettled() const {
     return std::all_of(windows_.begin(), windows_.end(), [](const MovingWindow& window) {
         return window.phase == Phase::settled || window.phase == Phase::gone;
+    });
+}
+
+void MoveRun::heardAnswer() {
+    if (settleTimer_) scheduler_.cancel(*settleTimer_);
+    settleTimer_ = scheduler_.schedule(timing_.settleDelay, [self = shared_from_this()] {
+        self->settleTimer_.reset();
+        self->waitEnded(false);
     });
 }
 
@@ -308,14 +358,23 @@ void MoveRun::restartQuietTimer() {
     });
 }
 
-void MoveRun::armDeadline() {
-    deadline_ = scheduler_.schedule(timing_.settleDelay, [self = shared_from_this()] {
-        self->deadline_.reset();
-        self->deadlinePassed();
+void MoveRun::cancelWaitTimers() {
+    if (settleTimer_) scheduler_.cancel(*settleTimer_);
+    if (capTimer_) scheduler_.cancel(*capTimer_);
+    settleTimer_.reset();
+    capTimer_.reset();
+}
+
+void MoveRun::beginWait() {
+    cancelWaitTimers();
+    capTimer_ = scheduler_.schedule(timing_.answerCap, [self = shared_from_this()] {
+        self->capTimer_.reset();
+        self->waitEnded(true);
     });
 }
 
-void MoveRun::deadlinePassed() {
+void MoveRun::waitEnded(bool capped) {
+    cancelWaitTimers();
     bool waitAgain = false;
     for (MovingWindow& window : windows_) {
         if (window.phase == Phase::leavingState) {
@@ -326,8 +385,10 @@ void MoveRun::deadlinePassed() {
             window.movedLate = false;
             waitAgain = true;
         } else if (window.phase == Phase::moving && window.channel == Channel::moveResizeMessage) {
-            // A whole wait without an answer: the manager may ignore the message.
-            moveNow(window, Channel::configureWindow);
+            // No answer: the manager may ignore the message, or only this
+            // window's. Only a whole wait in which no message was answered
+            // tells something about the manager.
+            moveNow(window, Channel::configureWindow, capped && !messageAnswered_);
             waitAgain = true;
         } else if (window.phase == Phase::moving) {
             // A ConfigureWindow unanswered for a whole wait: a busy manager
@@ -338,7 +399,7 @@ void MoveRun::deadlinePassed() {
     }
     if (waitAgain && extraWaits_ < mostExtraWaits) {
         ++extraWaits_;
-        armDeadline();
+        beginWait();
         if (allSettled()) restartQuietTimer();
         return;
     }
@@ -349,9 +410,10 @@ void MoveRun::finish() {
     if (finished_) return;
     finished_ = true;
     auto keepAlive = shared_from_this();
-    if (deadline_) scheduler_.cancel(*deadline_);
+    cancelWaitTimers();
     if (quietTimer_) scheduler_.cancel(*quietTimer_);
     subscription_ = Subscription();
+    rememberChannel();
 
     std::vector<GeometryRequest> readBacks;
     std::vector<xcb_get_property_cookie_t> states;

@@ -15,14 +15,30 @@
 // without another ConfigureNotify (window managers send a real and a
 // synthetic one, some milliseconds apart), every window is read back.
 //
-// `settleDelay` bounds each wait. When it passes, a window still leaving a
-// state gets its move anyway, one moved late in the wait (its state went
-// late) gets a wait of its own, one whose _NET_MOVERESIZE_WINDOW went
-// unanswered for a whole wait is asked again with ConfigureWindow, and one
-// whose ConfigureWindow went unanswered is waited for once more; each of
-// these adds one more wait, at most `mostExtraWaits` in all.
+// A wait ends `settleDelay` after the latest answer, or, while nothing has
+// answered, `answerCap` after it began: on a loaded machine window managers
+// answer after more than 60 ms (openbox, xfwm4 at a load of 10 on two
+// cores), and reading back then would take a late window for one that did
+// not fit. When a wait ends, a window still leaving a state gets its move
+// anyway, one moved late in the wait (its state went late) gets a wait of
+// its own, one whose _NET_MOVERESIZE_WINDOW went unanswered is asked again
+// with ConfigureWindow, and one whose ConfigureWindow went unanswered is
+// waited for once more (awesome runs Lua and answers late); each of these
+// adds one more wait, at most `mostExtraWaits` in all.
+//
+// A window manager is taken for one that ignores _NET_MOVERESIZE_WINDOW
+// (awesome, herbstluftwm) only when, in two runs, none of the messages was
+// answered within a whole `answerCap` while the ConfigureWindow after them
+// moved a window; a run in which a message is answered clears that. A
+// window manager that once answers late (a stall of openbox under load) so
+// keeps getting the message, which places windows of every gravity alike.
+//
+// ConfigureWindow positions are read through the window's own win_gravity
+// (ICCCM), so the fallback converts the frame's top-left into the position
+// that gravity means; the message says NorthWest itself.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +65,7 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     struct Timing {
         std::chrono::milliseconds settleDelay;
         std::chrono::milliseconds quietPeriod;
+        std::chrono::milliseconds answerCap;
     };
 
     static constexpr int mostExtraWaits = 2;
@@ -67,6 +84,8 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     struct MovingWindow {
         MoveTarget target;
         Phase phase = Phase::settled;
+        // WM_NORMAL_HINTS' win_gravity, for ConfigureWindow positions.
+        std::uint32_t gravity = XCB_GRAVITY_NORTH_WEST;
         InputSelection selection;
         std::optional<std::int32_t> error;
         // Events caused by our latest request to the window manager carry
@@ -82,7 +101,8 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
         // wait rather than at its start.
         Channel channel = Channel::moveResizeMessage;
         bool movedLate = false;
-        // Where the client was when the ConfigureWindow fallback went out.
+        // Where the client was when a ConfigureWindow fallback went out that
+        // tells whether the message is ignored (see learnFromFallback).
         std::optional<Rect> beforeFallback;
     };
 
@@ -94,9 +114,10 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     void leaveState(MovingWindow& window, const WindowGeometry& geometry,
                     std::vector<xcb_atom_t> state);
     void sendMove(MovingWindow& window, const WindowGeometry& geometry, Channel channel);
-    void moveNow(MovingWindow& window, Channel channel);
+    void moveNow(MovingWindow& window, Channel channel, bool telling = false);
     void readWindowManager(const Property& supported, const Property& check);
     void learnFromFallback(MovingWindow& window, const xcb_configure_notify_event_t& notify);
+    void rememberChannel();
 
     void handle(const xcb_generic_event_t& event);
     void configured(MovingWindow& window, const xcb_configure_notify_event_t& notify);
@@ -104,9 +125,11 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     void continueAfterState(MovingWindow& window, const std::vector<xcb_atom_t>& states);
 
     bool allSettled() const;
+    void heardAnswer();
     void restartQuietTimer();
-    void deadlinePassed();
-    void armDeadline();
+    void beginWait();
+    void waitEnded(bool capped);
+    void cancelWaitTimers();
     void finish();
 
     Connection& connection_;
@@ -119,11 +142,18 @@ class MoveRun : public std::enable_shared_from_this<MoveRun> {
     WindowMover::Completion completion_;
     std::vector<MovingWindow> windows_;
     Subscription subscription_;
-    std::optional<Scheduler::TimerID> deadline_;
+    // The end of the current wait: `settleDelay` after the latest answer,
+    // else `answerCap` after the wait began.
+    std::optional<Scheduler::TimerID> settleTimer_;
+    std::optional<Scheduler::TimerID> capTimer_;
     std::optional<Scheduler::TimerID> quietTimer_;
     int extraWaits_ = 0;
     bool sentAny_ = false;
     bool finished_ = false;
+    // Evidence about the message, for MoveChannelMemory: it was answered in
+    // this run; a fallback after a whole unanswered wait moved a window.
+    bool messageAnswered_ = false;
+    bool fallbackMoved_ = false;
 };
 
 }  // namespace tilvar

@@ -135,13 +135,26 @@ WindowDiscovery::Result WindowDiscovery::windows(const DisplayInfo& display,
             laterSkips.push_back({facts.window, name, *reason});
             continue;
         }
-        result.windows.push_back(DiscoveredWindow{facts.window, frame, minimumOuterSize(facts),
-                                                  isResizable(facts, atoms),
-                                                  focusedID == facts.window, facts.pid, name,
-                                                  facts.appID, facts.title, static_cast<int>(z)});
+        result.windows.push_back(
+            DiscoveredWindow{facts.window, frame, minimumOuterSize(facts),
+                             isResizable(facts, atoms), focusedID == facts.window, facts.pid, name,
+                             facts.appID, facts.title, static_cast<int>(z), sizeSteps(facts)});
     }
     result.skipped.insert(result.skipped.end(), laterSkips.begin(), laterSkips.end());
     return result;
+}
+
+std::vector<DiscoveredWindow> WindowDiscovery::records(const std::vector<WindowID>& ids) const {
+    const Atoms& atoms = connection_.atoms();
+    std::vector<DiscoveredWindow> found;
+    for (const WindowFacts& facts : readFacts(connection_, ids)) {
+        if (!facts.geometry) continue;
+        found.push_back(DiscoveredWindow{facts.window, facts.geometry->outer(),
+                                         minimumOuterSize(facts), isResizable(facts, atoms), false,
+                                         facts.pid, appName(facts.appID, "?"), facts.appID,
+                                         facts.title, 0, sizeSteps(facts)});
+    }
+    return found;
 }
 
 std::optional<WindowID> WindowDiscovery::focusedWindowID(const FrontmostAppTracker* tracker) const {
@@ -176,7 +189,8 @@ std::optional<DiscoveredWindow> WindowDiscovery::focusedWindow(
                             appName(facts.appID, "App"),
                             facts.appID,
                             facts.title,
-                            0};
+                            0,
+                            sizeSteps(facts)};
 }
 
 }  // namespace tilvar

@@ -44,6 +44,11 @@ class WindowDiscovery {
     Result windows(const DisplayInfo& display, const std::vector<DisplayInfo>& displays,
                    std::optional<WindowID> focusedID) const;
 
+    // The given windows as they are now, whatever discovery would make of
+    // them (too small, another display, minimized), in the given order;
+    // those that are gone are left out. For putting windows back.
+    std::vector<DiscoveredWindow> records(const std::vector<WindowID>& ids) const;
+
     // The active window, or, while one of this process's windows is active,
     // the last external window the tracker saw.
     std::optional<WindowID> focusedWindowID(const FrontmostAppTracker* tracker) const;

@@ -5,11 +5,19 @@
 #include "window_kit/connection.h"
 #include "window_kit/frame_geometry.h"
 #include "window_kit/properties.h"
+#include "window_kit/size_hints.h"
 
 namespace tilvar {
 
 Rect WindowGeometry::outer() const {
-    return outerFrame(client, extents);
+    return outerFrame(client, extents, shadow);
+}
+
+Size WindowGeometry::decorations() const {
+    // The size hints speak of the client inside its X border.
+    Rect visible = outer();
+    double border = 2.0 * borderWidth;
+    return Size{visible.w - (client.w - border), visible.h - (client.h - border)};
 }
 
 GeometryRequest::GeometryRequest(Connection& connection, xcb_window_t window)
@@ -17,13 +25,16 @@ GeometryRequest::GeometryRequest(Connection& connection, xcb_window_t window)
       window_(window),
       geometry_(xcb_get_geometry(connection.xcb(), window)),
       position_(xcb_translate_coordinates(connection.xcb(), window, connection.root(), 0, 0)),
-      extents_(requestProperty(connection, window, connection.atoms()._NET_FRAME_EXTENTS, 4)) {}
+      extents_(requestProperty(connection, window, connection.atoms()._NET_FRAME_EXTENTS, 4)),
+      // One more than a valid value holds, so that a longer one shows as wrong.
+      shadow_(requestProperty(connection, window, connection.atoms()._GTK_FRAME_EXTENTS, 5)) {}
 
 std::optional<WindowGeometry> GeometryRequest::collect(std::uint8_t* errorCode) {
     xcb_connection_t* c = connection_->xcb();
     auto geometry = waitReply(c, xcb_get_geometry_reply, geometry_);
     auto position = waitReply(c, xcb_translate_coordinates_reply, position_);
     Property extents = Property::collect(*connection_, extents_);
+    Property shadow = Property::collect(*connection_, shadow_);
     if (!geometry || !position) {
         if (errorCode != nullptr) {
             // TranslateCoordinates names a window (BadWindow, 3); GetGeometry
@@ -45,6 +56,11 @@ std::optional<WindowGeometry> GeometryRequest::collect(std::uint8_t* errorCode) 
         auto measured = measureExtents(result.client);
         result.extentsMeasured = measured.has_value();
         result.extents = measured.value_or(Insets::zero());
+    }
+    if (auto values = shadow.cardinals()) {
+        result.shadow = shadowMarginsFromValues(
+                            *values, Size{double(geometry->width), double(geometry->height)})
+                            .value_or(Insets::zero());
     }
     return result;
 }
@@ -117,13 +133,7 @@ WindowFacts WindowFactsRequest::collect() {
     auto name = Property::collect(connection, name_).string();
     facts.title = netName.value_or(name.value_or(""));
     facts.isTransient = Property::collect(connection, transientFor_).window().has_value();
-    Property hints = Property::collect(connection, normalHints_);
-    xcb_size_hints_t sizeHints{};
-    if (hints.reply() != nullptr &&
-        xcb_icccm_get_wm_size_hints_from_reply(
-            &sizeHints, const_cast<xcb_get_property_reply_t*>(hints.reply())) != 0) {
-        facts.sizeHints = sizeHints;
-    }
+    facts.sizeHints = tilvar::sizeHints(Property::collect(connection, normalHints_));
     return facts;
 }
 
@@ -170,10 +180,16 @@ std::optional<Size> minimumOuterSize(const WindowFacts& facts) {
     } else {
         return std::nullopt;
     }
-    const WindowGeometry& geometry = *facts.geometry;
-    double border = 2.0 * geometry.borderWidth;
-    return Size{std::max(w, 0.0) + border + geometry.extents.left + geometry.extents.right,
-                std::max(h, 0.0) + border + geometry.extents.top + geometry.extents.bottom};
+    const Size decorations = facts.geometry->decorations();
+    // A client's own shadow can be larger than its minimum says (a 1x1
+    // minimum): no visible frame is smaller than one pixel.
+    return Size{std::max(std::max(w, 0.0) + decorations.w, 1.0),
+                std::max(std::max(h, 0.0) + decorations.h, 1.0)};
+}
+
+std::optional<SizeSteps> sizeSteps(const WindowFacts& facts) {
+    if (!facts.sizeHints || !facts.geometry) return std::nullopt;
+    return sizeStepsFromHints(*facts.sizeHints, facts.geometry->decorations());
 }
 
 }  // namespace tilvar

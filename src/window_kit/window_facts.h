@@ -22,13 +22,20 @@ struct Atoms;
 struct WindowGeometry {
     Rect client;     // root coordinates, X border included
     Insets extents;  // the window manager's decorations
+    // _GTK_FRAME_EXTENTS: the client's own invisible shadow, no part of
+    // what the user sees.
+    Insets shadow;
     std::uint32_t borderWidth = 0;
     // The window manager publishes no _NET_FRAME_EXTENTS (i3): `extents` is
     // what its frame window, the client's top-level ancestor, adds around
     // the client (zero for a client it did not reparent).
     bool extentsMeasured = false;
 
+    // The visible outer frame.
     Rect outer() const;
+    // The visible outer size minus the client's (inside its X border), per
+    // dimension; negative where the client's shadow is larger.
+    Size decorations() const;
 };
 
 // Absent when the window is gone; `errorCode` (if given) then receives the
@@ -46,6 +53,7 @@ class GeometryRequest {
     xcb_get_geometry_cookie_t geometry_;
     xcb_translate_coordinates_cookie_t position_;
     xcb_get_property_cookie_t extents_;
+    xcb_get_property_cookie_t shadow_;
 };
 
 struct WindowFacts {
@@ -86,7 +94,9 @@ std::optional<xcb_atom_t> windowType(const WindowFacts& facts, const Atoms& atom
 // nor full screen.
 bool isResizable(const WindowFacts& facts, const Atoms& atoms);
 // The minimum client size of WM_NORMAL_HINTS (else its base size, which
-// ICCCM makes the minimum) grown by the frame extents.
+// ICCCM makes the minimum) as a visible outer size.
 std::optional<Size> minimumOuterSize(const WindowFacts& facts);
+// The size steps and aspect bounds of WM_NORMAL_HINTS as visible outer sizes.
+std::optional<SizeSteps> sizeSteps(const WindowFacts& facts);
 
 }  // namespace tilvar

@@ -31,8 +31,8 @@ void WindowMover::apply(const std::map<WindowID, Rect>& frames,
             targets.push_back(MoveTarget{window.id, frame->second, window.isResizable});
         }
     }
-    MoveRun::start(connection_, scheduler_, MoveRun::Timing{settleDelay, quietPeriod}, channels,
-                   std::move(targets), std::move(completion));
+    MoveRun::start(connection_, scheduler_, MoveRun::Timing{settleDelay, quietPeriod, answerCap},
+                   channels, std::move(targets), std::move(completion));
 }
 
 }  // namespace tilvar

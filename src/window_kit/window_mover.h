@@ -26,9 +26,12 @@ class Scheduler;
 
 // What the mover learned about window managers while it ran: those (by
 // their _NET_SUPPORTING_WM_CHECK window) that list _NET_MOVERESIZE_WINDOW
-// but ignore it, and get ConfigureWindow requests instead.
+// but ignore it, and get ConfigureWindow requests instead; and, for those
+// not yet judged, how many runs in a row looked so (see move_run.h).
 struct MoveChannelMemory {
+    static constexpr int runsToJudge = 2;
     std::set<xcb_window_t> ignoringMoveResize;
+    std::map<xcb_window_t, int> unansweredRuns;
 };
 
 class WindowMover {
@@ -56,9 +59,12 @@ class WindowMover {
     WindowMover(Connection& connection, Scheduler& scheduler)
         : connection_(connection), scheduler_(scheduler) {}
 
-    // Longest wait for the window manager after the requests (and once more
-    // for windows that had to leave maximized or full-screen state first).
+    // How long the mover waits after the window manager's latest answer for
+    // the windows that have not answered yet.
     std::chrono::milliseconds settleDelay{60};
+    // The longest wait for a first answer: a window manager that never
+    // answers (it kept the window where it was) costs this much.
+    std::chrono::milliseconds answerCap{500};
     // Once every moved window has answered, how long no further answer must
     // come before reading back.
     std::chrono::milliseconds quietPeriod{4};

@@ -205,10 +205,10 @@ TEST_F(Backend, SnapshotCarriesWhatDiscoveryFound) {
                                         "#" + std::to_string(tiny) + " TestApp: too small"}));
 }
 
-TEST_F(Backend, MovesOnlyWindowsOfTheLatestSnapshot) {
+TEST_F(Backend, MovesEveryWindowThatStillExists) {
     const xcb_window_t a = create(windowAt("a", {100, 100, 500, 400}));
     const xcb_window_t b = create(windowAt("b", {700, 100, 500, 400}));
-    const xcb_window_t stranger = 0x7FFFFF;  // never discovered
+    const xcb_window_t stranger = 0x7FFFFF;  // never existed
     const Rect targetA{8, 8, 600, 500}, targetB{620, 8, 600, 500};
 
     ASSERT_EQ(backend_->snapshot(display("DP-1"), std::nullopt).windows.size(), 2u);
@@ -226,13 +226,24 @@ TEST_F(Backend, MovesOnlyWindowsOfTheLatestSnapshot) {
     ASSERT_EQ(backend_->lastOutcomes().size(), 1u);
     EXPECT_EQ(backend_->lastOutcomes()[0].id, a);
 
-    // The other display's snapshot replaces them: nothing moves.
+    // Windows the latest snapshot left out (another display's, or one that
+    // has become too small to arrange) are still put where they are asked
+    // to be: undo puts back every window its series moved.
     EXPECT_TRUE(backend_->snapshot(display("DP-2"), std::nullopt).windows.empty());
-    const Rect bBefore = *outerFrameOf(*clients_, b);
-    readBack = apply({{a, {0, 0, 700, 700}}, {b, targetB}});
-    EXPECT_EQ(readBack, (FrameReadBack{{a, std::nullopt}, {b, std::nullopt}}));
+    const Rect tiny{0, 0, 150, 90};
+    readBack = apply({{a, tiny}, {b, targetB}});
+    EXPECT_EQ(readBack[b], targetB);
+    ASSERT_TRUE(readBack[a]);
+    EXPECT_EQ(readBack[a]->x, tiny.x);
+    EXPECT_EQ(readBack[a]->y, tiny.y);
+    const WindowSnapshot small = backend_->snapshot(display("DP-1"), std::nullopt);
+    ASSERT_EQ(small.windows.size(), 1u);
+    EXPECT_EQ(small.windows[0].id, b);
+    ASSERT_EQ(backend_->lastSkipped().size(), 1u);
+    EXPECT_EQ(backend_->lastSkipped()[0].reason, skip_reason::tooSmall);
+    readBack = apply({{a, targetA}});
+    EXPECT_EQ(readBack, (FrameReadBack{{a, targetA}}));
     EXPECT_EQ(outerFrameOf(*clients_, a), targetA);
-    EXPECT_EQ(outerFrameOf(*clients_, b), bBefore);
 }
 
 TEST_F(Backend, WindowClosedBeforeApplyComesBackAbsent) {

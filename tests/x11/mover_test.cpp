@@ -7,6 +7,7 @@
 #include "desktop_test.h"
 #include "window_kit/displays.h"
 #include "window_kit/properties.h"
+#include "window_kit/reply.h"
 #include "window_kit/window_discovery.h"
 #include "window_kit/window_mover.h"
 
@@ -227,6 +228,215 @@ TEST_F(Mover, ClosedWindowsAreOrdinary) {
 TEST_F(Mover, NothingToMoveStillCompletesLater) {
     auto outcomes = apply({{0xDEAD, {0, 0, 10, 10}}}, {});
     EXPECT_TRUE(outcomes.empty());
+}
+
+// Exact visible frames on a desktop as Xfce runs it (xfwm4 with its
+// compositor) and on openbox: windows that draw their own frame and shadow,
+// Static gravity as Qt sets it, size steps, and a window manager that
+// answers late.
+class ExactFrames : public DesktopTest {
+  protected:
+    static void SetUpTestSuite() {
+        DesktopOptions options;
+        options.compositor = true;
+        startDesktop(options);
+    }
+
+    Rect area() {
+        auto displays = Displays::all(*kit_);
+        EXPECT_FALSE(displays.empty());
+        return displays.empty() ? Rect{} : displays[0].visibleFrame;
+    }
+
+    // The windows people run, as test windows: a GTK header-bar window
+    // (gedit's shadow), a Qt window (Static gravity) and a plain one.
+    std::vector<xcb_window_t> applications() {
+        WindowRecipe headerBar = windowAt("header bar", {100, 100, 652, 552});
+        headerBar.ownShadow = Insets{23, 26, 29, 26};
+        WindowRecipe qt = windowAt("qt", {800, 120, 500, 400});
+        qt.gravity = XCB_GRAVITY_STATIC;
+        return {create(headerBar), create(qt), create(windowAt("plain", {300, 600, 500, 300}))};
+    }
+
+    // Three columns with 8-pixel gaps, one fractional edge among them.
+    std::map<WindowID, Rect> columns(const std::vector<xcb_window_t>& windows) {
+        const Rect free = area();
+        const double width = (free.w - 32) / 3.0;
+        std::map<WindowID, Rect> frames;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            frames[windows[i]] = Rect{free.x + 8 + i * (width + 8), free.y + 8, width,
+                                      free.h - 16 - 40.0 * double(i)};
+        }
+        return frames;
+    }
+
+    std::vector<DiscoveredWindow> discovered() {
+        auto displays = Displays::all(*kit_);
+        if (displays.empty()) return {};
+        return WindowDiscovery(*kit_).windows(displays[0], std::nullopt).windows;
+    }
+
+    // Runs one apply to its end with `mover`; `meanwhile` runs once it started.
+    std::vector<WindowMover::Outcome> apply(WindowMover& mover,
+                                            const std::map<WindowID, Rect>& frames,
+                                            const std::vector<DiscoveredWindow>& windows) {
+        std::optional<std::vector<WindowMover::Outcome>> outcomes;
+        mover.apply(frames, windows, [&](std::vector<WindowMover::Outcome> result) {
+            outcomes = std::move(result);
+        });
+        EXPECT_TRUE(runUntil([&] { return outcomes.has_value(); }, 4000ms));
+        return outcomes.value_or(std::vector<WindowMover::Outcome>{});
+    }
+
+    // Every window's visible frame, read here independently, is its target
+    // with the edges rounded, and is what the mover read back.
+    void expectExact(const std::vector<WindowMover::Outcome>& outcomes,
+                     const std::map<WindowID, Rect>& frames) {
+        ASSERT_EQ(outcomes.size(), frames.size());
+        for (const WindowMover::Outcome& outcome : outcomes) {
+            SCOPED_TRACE(outcome.description());
+            auto visible = visibleFrameOf(*clients_, outcome.id);
+            ASSERT_TRUE(visible);
+            const Rect& target = frames.at(outcome.id);
+            EXPECT_EQ(visible->minX(), std::round(target.minX()));
+            EXPECT_EQ(visible->maxX(), std::round(target.maxX()));
+            EXPECT_EQ(visible->minY(), std::round(target.minY()));
+            EXPECT_EQ(visible->maxY(), std::round(target.maxY()));
+            EXPECT_EQ(outcome.actual, visible);
+        }
+    }
+
+    std::shared_ptr<MoveChannelMemory> channels_ = std::make_shared<MoveChannelMemory>();
+};
+
+TEST_F(ExactFrames, DiscoverySeesWhatTheUserSees) {
+    const std::vector<xcb_window_t> windows = applications();
+    WindowRecipe terminal = windowAt("cells", {900, 600, 490, 308});
+    terminal.baseSize = Size{10, 4};
+    terminal.resizeIncrements = Size{8, 16};
+    const xcb_window_t cells = create(terminal);
+    WindowRecipe video = windowAt("video", {200, 650, 480, 270});
+    video.aspect = Size{16, 9};
+    const xcb_window_t player = create(video);
+
+    // Shadow margins nobody could mean are no shadow: the whole client shows.
+    struct Malformed {
+        const char* name;
+        std::uint8_t format;
+        std::vector<std::uint32_t> values;
+    };
+    const Malformed malformed[] = {{"three margins", 32, {10, 10, 10}},
+                                   {"five margins", 32, {10, 10, 10, 10, 10}},
+                                   {"16-bit margins", 16, {0x000A000A, 0x000A000A}},
+                                   {"margins wider than the window", 32, {300, 300, 10, 10}}};
+    std::vector<xcb_window_t> broken;
+    for (const Malformed& row : malformed) {
+        broken.push_back(create(windowAt(row.name, {400 + 40.0 * broken.size(), 200, 500, 300})));
+        const std::uint32_t count = row.format == 16 ? 4 : std::uint32_t(row.values.size());
+        xcb_change_property(clients_->xcb(), XCB_PROP_MODE_REPLACE, broken.back(),
+                            atom(*clients_, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, row.format,
+                            count, row.values.data());
+    }
+    Property::read(*clients_, clients_->root(), XCB_ATOM_WM_NAME);  // set before discovery
+
+    std::map<WindowID, DiscoveredWindow> found;
+    for (DiscoveredWindow& window : discovered())
+        found.emplace(window.id, window);
+    ASSERT_EQ(found.size(), 9u);
+    for (xcb_window_t window : broken) {
+        SCOPED_TRACE(found.at(window).title);
+        EXPECT_EQ(found.at(window).frame, outerFrameOf(*clients_, window));
+    }
+    for (const xcb_window_t id : {windows[0], windows[1], windows[2], cells, player}) {
+        SCOPED_TRACE(found.at(id).title);
+        EXPECT_EQ(found.at(id).frame, visibleFrameOf(*clients_, id));
+    }
+    // The header-bar window shows 600x500 of its 652x552 client.
+    EXPECT_EQ(found.at(windows[0]).frame.size(), (Size{600, 500}));
+
+    const Rect outer = *outerFrameOf(*clients_, cells);
+    const Size decorations{outer.w - 490, outer.h - 308};
+    EXPECT_EQ(found.at(cells).sizeSteps,
+              (SizeSteps{{10 + decorations.w, 4 + decorations.h}, {8, 16}, decorations}));
+    ASSERT_TRUE(found.at(player).sizeSteps);
+    EXPECT_DOUBLE_EQ(found.at(player).sizeSteps->minAspect, 16.0 / 9);
+    EXPECT_DOUBLE_EQ(found.at(player).sizeSteps->maxAspect, 16.0 / 9);
+    EXPECT_FALSE(found.at(windows[1]).sizeSteps);
+}
+
+TEST_F(ExactFrames, EveryGravityAndShadowLandsOnItsSlot) {
+    const std::vector<xcb_window_t> windows = applications();
+    auto check =
+        Property::read(*kit_, kit_->root(), kit_->atoms()._NET_SUPPORTING_WM_CHECK).window();
+    ASSERT_TRUE(check);
+    struct Row {
+        const char* name;
+        bool configureWindow;  // as for a manager that ignores the message
+    };
+    for (const Row& row : {Row{"_NET_MOVERESIZE_WINDOW", false}, Row{"ConfigureWindow", true}}) {
+        SCOPED_TRACE(row.name);
+        WindowMover mover(*kit_, *loop_);
+        if (row.configureWindow) mover.channels->ignoringMoveResize.insert(*check);
+        std::map<WindowID, Rect> frames = columns(windows);
+        if (row.configureWindow) {
+            // Other slots, so that every window has to move again.
+            for (auto& [id, frame] : frames)
+                frame = Rect{frame.x + 4, frame.y + 30, frame.w - 8, frame.h - 60};
+        }
+        expectExact(apply(mover, frames, discovered()), frames);
+    }
+
+    // The Qt window's frame to where its client is now, at the same size:
+    // openbox ignores a message whose numbers are the client's own.
+    auto client =
+        waitReply(clients_->xcb(), xcb_translate_coordinates_reply,
+                  xcb_translate_coordinates(clients_->xcb(), windows[1], clients_->root(), 0, 0));
+    ASSERT_TRUE(client);
+    const Rect before = *visibleFrameOf(*clients_, windows[1]);
+    const std::map<WindowID, Rect> frames{
+        {windows[1], {double(client->dst_x), double(client->dst_y), before.w, before.h}}};
+    WindowMover mover(*kit_, *loop_);
+    expectExact(apply(mover, frames, discovered()), frames);
+}
+
+TEST_F(ExactFrames, ALateAnswerIsWaitedForAndChangesNothing) {
+    ChildProcess* manager = desktop_->windowManagerProcess();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<xcb_window_t> windows = applications();
+    WindowMover mover(*kit_, *loop_);
+    mover.channels = channels_;
+    struct Row {
+        const char* name;
+        std::optional<std::chrono::milliseconds> stall;
+        Rect shift;
+    };
+    // A stall shorter than the cap on waiting for a first answer, one
+    // longer (the mover then asks with ConfigureWindow too), and none. (The
+    // shadow keeps inside the screen: openbox pushes a window that grows
+    // beyond the screen's bottom edge back to its top.)
+    const Row rows[] = {
+        {"the manager stalls 250 ms", 250ms, {0, 20, 0, -40}},
+        {"the manager stalls 800 ms", 800ms, {6, 0, -12, -20}},
+        {"the manager answers at once", std::nullopt, {0, 40, 0, -80}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::map<WindowID, Rect> frames = columns(windows);
+        for (auto& [id, frame] : frames) {
+            frame = Rect{frame.x + row.shift.x, frame.y + row.shift.y, frame.w + row.shift.w,
+                         frame.h + row.shift.h};
+        }
+        if (row.stall) {
+            manager->pause();
+            loop_->schedule(*row.stall, [manager] { manager->resume(); });
+        }
+        expectExact(apply(mover, frames, discovered()), frames);
+        manager->resume();
+        // One late answer is no evidence that the manager ignores the message.
+        EXPECT_TRUE(channels_->ignoringMoveResize.empty());
+    }
+    // And a run with the message answered clears what the stall suggested.
+    EXPECT_TRUE(channels_->unansweredRuns.empty());
 }
 
 }  // namespace

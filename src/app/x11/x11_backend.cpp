@@ -54,7 +54,8 @@ WindowSnapshot X11Backend::snapshot(const DisplaySnapshot& display,
         // Should an id come twice, the first (frontmost) one counts.
         if (current_.count(window.id) != 0) continue;
         snapshot.windows.push_back(WindowInfo{window.id, window.frame, window.minSize,
-                                              window.isResizable, window.isFocused});
+                                              window.isResizable, window.isFocused,
+                                              window.sizeSteps});
         snapshot.appNames.emplace(window.id, window.appName);
         if (window.bundleID) snapshot.bundleIDs.emplace(window.id, *window.bundleID);
         snapshot.titles.emplace(window.id, window.title);
@@ -67,9 +68,18 @@ WindowSnapshot X11Backend::snapshot(const DisplaySnapshot& display,
 
 void X11Backend::apply(const FrameTargets& targets, std::function<void(FrameReadBack)> completion) {
     std::vector<DiscoveredWindow> windows;
+    std::vector<WindowID> unknown;
     for (const auto& [id, frame] : targets) {
         auto known = current_.find(id);
-        if (known != current_.end()) windows.push_back(known->second);
+        if (known != current_.end()) {
+            windows.push_back(known->second);
+        } else {
+            unknown.push_back(id);
+        }
+    }
+    if (!unknown.empty()) {
+        for (DiscoveredWindow& window : discovery_.records(unknown))
+            windows.push_back(std::move(window));
     }
     FrameReadBack readBack;
     for (const auto& [id, frame] : targets)

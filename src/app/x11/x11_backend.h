@@ -39,8 +39,10 @@ class X11Backend final : public WindowBackend {
     // Discovery on the monitor whose uuid is `display.id`; empty when none has it.
     WindowSnapshot snapshot(const DisplaySnapshot& display,
                             std::optional<WindowID> focusedID) override;
-    // Moves only windows of the latest snapshot; every requested id comes
-    // back, absent when it was not moved or could not be read back.
+    // Moves the windows of the latest snapshot, and any other window that
+    // still exists (undo puts back windows the latest discovery left out,
+    // e.g. as too small); every requested id comes back, absent when it
+    // was not moved or could not be read back.
     void apply(const FrameTargets& targets, std::function<void(FrameReadBack)> completion) override;
     std::set<WindowID> keptMaximized() const override { return *keptMaximized_; }
 
@@ -52,7 +54,8 @@ class X11Backend final : public WindowBackend {
     void setMinimumWindowSize(Size size) { discovery_.minimumWindowSize = size; }
     // Display names of application ids (desktop entries); the id itself when unset.
     void setAppNameLookup(WindowDiscovery::AppNameLookup lookup);
-    // The mover's bound on waiting for the window manager; 60 ms by default.
+    // How long the mover waits after the window manager's last answer; 60 ms
+    // by default.
     void setSettleDelay(std::chrono::milliseconds delay) { mover_.settleDelay = delay; }
     // A display uuid that targetDisplay() answers with while it is connected
     // (absent again once it is not); nullopt: the display under the pointer.

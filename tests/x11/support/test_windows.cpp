@@ -46,6 +46,20 @@ void setSizeHints(Connection& c, xcb_window_t window, const WindowRecipe& recipe
     if (recipe.maxSize) {
         xcb_icccm_size_hints_set_max_size(&hints, int(recipe.maxSize->w), int(recipe.maxSize->h));
     }
+    if (recipe.gravity)
+        xcb_icccm_size_hints_set_win_gravity(&hints, xcb_gravity_t(*recipe.gravity));
+    if (recipe.baseSize) {
+        xcb_icccm_size_hints_set_base_size(&hints, int(recipe.baseSize->w),
+                                           int(recipe.baseSize->h));
+    }
+    if (recipe.resizeIncrements) {
+        xcb_icccm_size_hints_set_resize_inc(&hints, int(recipe.resizeIncrements->w),
+                                            int(recipe.resizeIncrements->h));
+    }
+    if (recipe.aspect) {
+        int w = int(recipe.aspect->w), h = int(recipe.aspect->h);
+        xcb_icccm_size_hints_set_aspect(&hints, w, h, w, h);
+    }
     xcb_icccm_set_wm_normal_hints(c.xcb(), window, &hints);
 }
 
@@ -76,6 +90,17 @@ void setProperties(Connection& c, xcb_window_t window, const WindowRecipe& recip
     }
     if (!recipe.strutPartial.empty()) {
         setCardinals(c, window, atoms._NET_WM_STRUT_PARTIAL, recipe.strutPartial);
+    }
+    if (recipe.ownShadow) {
+        const Insets& shadow = *recipe.ownShadow;
+        setCardinals(c, window, atoms._GTK_FRAME_EXTENTS,
+                     {std::uint32_t(shadow.left), std::uint32_t(shadow.right),
+                      std::uint32_t(shadow.top), std::uint32_t(shadow.bottom)});
+        // flags: decorations given; decorations: none.
+        const std::uint32_t motif[] = {2, 0, 0, 0, 0};
+        xcb_atom_t motifHints = atom(c, "_MOTIF_WM_HINTS");
+        xcb_change_property(c.xcb(), XCB_PROP_MODE_REPLACE, window, motifHints, motifHints, 32, 5,
+                            motif);
     }
 }
 
@@ -200,8 +225,10 @@ xcb_window_t createWindow(Connection& c, const WindowRecipe& recipe) {
     c.flush();
     bool managed = waitUntil(c, [&] { return isManaged(c, window, recipe); });
     EXPECT_TRUE(managed) << "window \"" << recipe.title << "\" was not managed in time";
+    // A Static window stays where the window manager put it: openbox takes
+    // a request whose numbers are the client's own for no change at all.
     if (managed && recipe.states.empty() && !recipe.iconic && recipe.types.empty() &&
-        !windowManagerTiles()) {
+        !recipe.gravity && !windowManagerTiles()) {
         // xfwm4 places new windows on the monitor it prefers; put the frame's
         // corner where the recipe says, as the user would by dragging.
         placeFrameAt(c, window, recipe.client.x, recipe.client.y);
@@ -298,6 +325,14 @@ std::optional<Rect> outerFrameOf(Connection& c, xcb_window_t window) {
     return Rect{position->dst_x - border - e[0], position->dst_y - border - e[2],
                 geometry->width + 2 * border + e[0] + e[1],
                 geometry->height + 2 * border + e[2] + e[3]};
+}
+
+std::optional<Rect> visibleFrameOf(Connection& c, xcb_window_t window) {
+    auto outer = outerFrameOf(c, window);
+    auto shadow = Property::read(c, window, atom(c, "_GTK_FRAME_EXTENTS")).cardinals();
+    if (!outer || !shadow || shadow->size() != 4) return outer;
+    const std::vector<std::uint32_t>& e = *shadow;
+    return Rect{outer->x + e[0], outer->y + e[2], outer->w - e[0] - e[1], outer->h - e[2] - e[3]};
 }
 
 std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& c,

@@ -33,6 +33,16 @@ struct WindowRecipe {
     std::optional<xcb_window_t> transientFor;
     std::vector<std::uint32_t> strutPartial;
     bool iconic = false;  // ask to start minimized (WM_HINTS)
+    // WM_NORMAL_HINTS beyond minimum and maximum: win_gravity (Qt sets
+    // Static), base size and resize increments (terminals), aspect bounds.
+    std::optional<std::uint32_t> gravity;
+    std::optional<Size> baseSize;
+    std::optional<Size> resizeIncrements;
+    std::optional<Size> aspect;  // width:height as minimum and maximum alike
+    // Drawn like a GTK header-bar window: no decorations from the window
+    // manager (_MOTIF_WM_HINTS) and this invisible shadow inside the client
+    // (_GTK_FRAME_EXTENTS).
+    std::optional<Insets> ownShadow;
 };
 
 // A plain window with this title and client rectangle.
@@ -60,6 +70,9 @@ bool addStates(Connection& connection, xcb_window_t window, const std::vector<st
 
 // The outer frame, read with plain requests (independent of window_kit's readers).
 std::optional<Rect> outerFrameOf(Connection& connection, xcb_window_t window);
+// The same without the client's own shadow (_GTK_FRAME_EXTENTS): what the
+// user sees.
+std::optional<Rect> visibleFrameOf(Connection& connection, xcb_window_t window);
 
 // Starts an xterm and waits until it is managed; returns its client window.
 std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& connection,

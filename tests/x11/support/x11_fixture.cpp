@@ -187,9 +187,18 @@ bool ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
     return reaped_;
 }
 
+void ChildProcess::pause() {
+    if (!reaped_) ::kill(-pid_, SIGSTOP);
+}
+
+void ChildProcess::resume() {
+    if (!reaped_) ::kill(-pid_, SIGCONT);
+}
+
 void ChildProcess::stop() {
     if (reaped_) return;
     ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);  // a paused group hears SIGTERM only then
     if (waitForExit(3000ms)) {
         ::kill(-pid_, SIGKILL);  // helpers the leader left behind (dbus-daemon)
         return;
@@ -227,7 +236,7 @@ std::unique_ptr<VirtualDesktop> VirtualDesktop::start(const DesktopOptions& opti
             return nullptr;
         }
     }
-    if (options.windowManager && !desktop->startWindowManager()) return nullptr;
+    if (options.windowManager && !desktop->startWindowManager(options.compositor)) return nullptr;
     if (options.panelMonitor && !desktop->startPanel(*options.panelMonitor)) return nullptr;
     return desktop;
 }
@@ -305,12 +314,13 @@ bool VirtualDesktop::runToEnd(const std::vector<std::string>& argv, const std::s
     return true;
 }
 
-bool VirtualDesktop::startWindowManager() {
+bool VirtualDesktop::startWindowManager(bool compositor) {
     std::vector<std::string> argv;
     if (windowManager_ == "openbox") {
         argv = {"openbox", "--sm-disable"};
     } else if (windowManager_ == "xfwm4") {
-        argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+        argv = {"dbus-run-session", "--", "xfwm4",
+                compositor ? "--compositor=on" : "--compositor=off", "--sm-client-disable"};
     } else if (windowManager_ == "xfwm4-compositor") {
         // As Xfce starts it: GTK applications then draw their own shadows.
         argv = {"dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"};
@@ -364,11 +374,12 @@ bool VirtualDesktop::startWindowManager() {
     if (!connection) return false;
     auto rootSelection =
         connection->selectInput(connection->root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
-    if (spawn(argv, "wm") == nullptr) return false;
+    windowManagerProcess_ = spawn(argv, "wm");
+    if (windowManagerProcess_ == nullptr) return false;
     bool ready = waitUntil(
         *connection, [&] { return WindowAccess::isTrusted(connection.get()); }, 15000ms);
     ready = ready && waitForEventLoop(*connection);
-    if (ready && windowManager_ == "xfwm4-compositor") {
+    if (ready && (compositor || windowManager_ == "xfwm4-compositor")) {
         // GTK decides at start whether the screen is composited: no
         // application may start before the compositor owns its selection.
         ready = waitUntil(

@@ -38,6 +38,8 @@ struct DesktopOptions {
     // (1-based, in the server's monitor order).
     std::optional<int> panelMonitor;
     bool randr = true;
+    // xfwm4 with its compositor, as Xfce runs it (the others ignore this).
+    bool compositor = false;
 };
 
 // Two monitors side by side, the left one primary with the panel along its
@@ -52,6 +54,10 @@ class ChildProcess {
                                              const std::string& logPath, int inheritedFd = -1);
     // Waits for the process to exit by itself; false when it had to be killed.
     bool waitForExit(std::chrono::milliseconds timeout);
+    // Stops and continues the whole group (SIGSTOP, SIGCONT): a window
+    // manager that stalls, as one does on a loaded machine.
+    void pause();
+    void resume();
     // Ends the whole group: SIGTERM, then SIGKILL after a bound.
     void stop();
     pid_t pid() const { return pid_; }
@@ -70,6 +76,8 @@ class VirtualDesktop {
     const std::string& display() const { return display_; }
     const std::string& windowManager() const { return windowManager_; }
     const std::string& directory() const { return directory_; }
+    // Absent without a window manager.
+    ChildProcess* windowManagerProcess() const { return windowManagerProcess_; }
     // Starts a client on this display; it is stopped with the desktop at the
     // latest.
     ChildProcess* spawn(const std::vector<std::string>& argv, const std::string& logName);
@@ -79,7 +87,7 @@ class VirtualDesktop {
     VirtualDesktop() = default;
     bool startServer(const DesktopOptions& options);
     bool runToEnd(const std::vector<std::string>& argv, const std::string& logName);
-    bool startWindowManager();
+    bool startWindowManager(bool compositor);
     bool startPanel(int monitor);
     std::vector<std::string> environment() const;
 
@@ -87,6 +95,7 @@ class VirtualDesktop {
     std::string windowManager_;
     std::string directory_;
     std::vector<std::unique_ptr<ChildProcess>> processes_;
+    ChildProcess* windowManagerProcess_ = nullptr;
 };
 
 // Runs the connection's events until `condition` holds; false after `timeout`.
