@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "arrange_core/kept_in_place.h"
+#include "arrange_core/target_fit.h"
 #include "layout_engine/invariant.h"
 
 namespace tilvar {
 
 namespace {
-
-// A read-back frame further off than this in any component is a mismatch.
-constexpr double kMismatch = 2.0;
 
 std::map<WindowID, Rect> presentFrames(const FrameReadBack& readBack) {
     std::map<WindowID, Rect> frames;
@@ -36,8 +34,10 @@ const Rect* readBackFrame(const FrameReadBack& readBack, WindowID id) {
 struct ArrangeCoordinator::Arrangement {
     DisplaySnapshot display;
     std::vector<WindowInfo> windows;  // what the first plan was made from
+    std::unordered_map<WindowID, std::string> appNames;
     LayoutPlan plan;
     std::map<WindowID, Rect> before;
+    std::map<WindowID, Size> slack;  // how far off a window may land and still fit
     std::function<void(Outcome)> completion;
 };
 
@@ -78,7 +78,9 @@ void ArrangeCoordinator::perform(Action action, std::optional<WindowID> focusedI
     auto arrangement = std::make_shared<Arrangement>();
     arrangement->display = *planning.display;
     arrangement->windows = std::move(planning.windows);
+    arrangement->appNames = std::move(planning.snapshot.appNames);
     arrangement->plan = std::move(*planning.plan);
+    arrangement->slack = sizeSlacks(arrangement->windows);
     const std::vector<WindowInfo>& windows = arrangement->windows;
 
     recordUndo(windows, arrangement->plan, resolution);
@@ -102,7 +104,7 @@ void ArrangeCoordinator::confirmKeptInPlace(std::shared_ptr<Arrangement> arrange
     requestApply(arrangement->plan.frames, [this, arrangement](Applied again) {
         const FrameReadBack released = withoutWindows(again.readBack, again.keptMaximized);
         const bool kept =
-            keptEveryWindowInPlace(arrangement->plan.frames, released, arrangement->before);
+            keptEveryWindowInPlace(arrangement->windows, arrangement->plan.frames, released);
         finishArrangement(*arrangement, arrangement->plan, again, kept);
     });
 }
@@ -114,9 +116,9 @@ void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangemen
     // arrangement; one that kept a window maximized refused that window. The
     // frames they left say nothing about minimum sizes.
     const FrameReadBack released = withoutWindows(applied.readBack, applied.keptMaximized);
-    if (keptEveryWindowInPlace(first.frames, released, arrangement->before))
+    if (keptEveryWindowInPlace(arrangement->windows, first.frames, released))
         return confirmKeptInPlace(std::move(arrangement));
-    if (!learned_.learn(released, first.frames, arrangement->before))
+    if (!learned_.learn(released, first.frames, arrangement->before, arrangement->slack))
         return finishArrangement(*arrangement, first, applied, false);
 
     // Corrective pass: re-plan from where the windows actually are, with what
@@ -142,7 +144,7 @@ void ArrangeCoordinator::afterFirstApply(std::shared_ptr<Arrangement> arrangemen
     requestApply(
         corrected->frames, [this, arrangement, corrected, firstFrames](Applied secondApplied) {
             learned_.learn(withoutWindows(secondApplied.readBack, secondApplied.keptMaximized),
-                           corrected->frames, firstFrames);
+                           corrected->frames, firstFrames, arrangement->slack);
             finishArrangement(*arrangement, *corrected, secondApplied, false);
         });
 }
@@ -156,14 +158,29 @@ void ArrangeCoordinator::finishArrangement(const Arrangement& arrangement, const
         const Rect* frame = readBackFrame(applied.readBack, id);
         if (!frame) continue;
         placed.insert(id);
-        if (!frame->isApproximately(target, kMismatch)) mismatched.push_back(id);
+        if (!tookTarget(*frame, target, slackOf(arrangement.slack, id))) mismatched.push_back(id);
         if (applied.keptMaximized.count(id) != 0) stayedMaximized.push_back(id);
     }
+    std::map<WindowID, std::string> tooSmall;
+    for (WindowID id : plan.tooSmall) {
+        const auto name = arrangement.appNames.find(id);
+        tooSmall.emplace(id, name == arrangement.appNames.end() ? std::string() : name->second);
+    }
+    const int windowCount = static_cast<int>(placed.size());
+    // Left where they were, they are still part of the arrangement: a quick
+    // repeat continues it.
+    for (const auto& entry : tooSmall)
+        placed.insert(entry.first);
     last_ = LastArrangement{arrangement.display.id, placed, plan.layout, now_()};
-    Report report{arrangement.display.name,        plan.layout,
-                  static_cast<int>(placed.size()), static_cast<int>(plan.unplaced.size()),
-                  std::move(mismatched),           plan.isFeasible,
-                  std::move(stayedMaximized),      keptInPlace};
+    Report report{arrangement.display.name,
+                  plan.layout,
+                  windowCount,
+                  static_cast<int>(plan.unplaced.size()),
+                  std::move(mismatched),
+                  plan.isFeasible,
+                  std::move(stayedMaximized),
+                  keptInPlace,
+                  std::move(tooSmall)};
     isBusy_ = false;
     // Last: the caller may start the next command, or destroy us, from here.
     if (arrangement.completion) arrangement.completion(Arranged{std::move(report)});

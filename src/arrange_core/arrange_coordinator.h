@@ -54,6 +54,9 @@ class ArrangeCoordinator {
         // The window manager kept every window where it was (a tiling one
         // does): nothing was learned from the refusals.
         bool keptInPlace = false;
+        // Windows no layout could give a usable size (the plan's tooSmall),
+        // left where they were, with their application names.
+        std::map<WindowID, std::string> tooSmall = {};
         friend bool operator==(const Report&, const Report&) = default;
     };
 

@@ -21,14 +21,21 @@ ordered_json outcomeNamed(std::string_view name) {
 }  // namespace
 
 ordered_json toJson(const ArrangeCoordinator::Report& r) {
-    return {{"displayName", r.displayName},
-            {"layout", toJson(r.layout)},
-            {"windowCount", r.windowCount},
-            {"unplacedCount", r.unplacedCount},
-            {"mismatchedIDs", r.mismatchedIDs},
-            {"isFeasible", r.isFeasible},
-            {"stayedMaximizedIDs", r.stayedMaximizedIDs},
-            {"keptInPlace", r.keptInPlace}};
+    ordered_json j = {{"displayName", r.displayName},
+                      {"layout", toJson(r.layout)},
+                      {"windowCount", r.windowCount},
+                      {"unplacedCount", r.unplacedCount},
+                      {"mismatchedIDs", r.mismatchedIDs},
+                      {"isFeasible", r.isFeasible},
+                      {"stayedMaximizedIDs", r.stayedMaximizedIDs},
+                      {"keptInPlace", r.keptInPlace}};
+    if (!r.tooSmall.empty()) {
+        ordered_json names = ordered_json::object();
+        for (const auto& [id, name] : r.tooSmall)
+            names[std::to_string(id)] = name;
+        j["tooSmall"] = std::move(names);
+    }
+    return j;
 }
 
 ordered_json toJson(const DisplaySnapshot& d) {

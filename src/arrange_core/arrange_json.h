@@ -14,7 +14,9 @@
 
 namespace tilvar {
 
-// {"displayName", "layout", "windowCount", "unplacedCount", "mismatchedIDs", "isFeasible"}
+// {"displayName", "layout", "windowCount", "unplacedCount", "mismatchedIDs", "isFeasible",
+// "stayedMaximizedIDs", "keptInPlace"}, and "tooSmall": {"<id>": application name}
+// only when a window got no usable size.
 nlohmann::ordered_json toJson(const ArrangeCoordinator::Report& report);
 // {"id", "name", "visibleFrame"}
 nlohmann::ordered_json toJson(const DisplaySnapshot& display);

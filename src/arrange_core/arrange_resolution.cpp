@@ -21,8 +21,13 @@ ArrangeCoordinator::Resolution ArrangeCoordinator::resolve(
 
     Resolution r;
     r.key = rememberedLayoutKey(display.id, static_cast<int>(windowSet.size()));
-    const std::vector<LayoutID> candidates =
-        engine_.candidates(static_cast<int>(windowSet.size()), display.visibleFrame, preferences_);
+    // Cycling and remembered layouts keep to the candidates that give every
+    // window a usable size, while there are any.
+    std::vector<LayoutID> candidates =
+        engine_.usableCandidates(LayoutContext{display.visibleFrame, windows, preferences_});
+    if (candidates.empty())
+        candidates = engine_.candidates(static_cast<int>(windowSet.size()), display.visibleFrame,
+                                        preferences_);
     std::optional<LayoutID> remembered;
     // A remembered layout that no longer suits is ignored, but stays stored.
     if (const auto found = preferredLayouts_.find(r.key); found != preferredLayouts_.end()) {

@@ -5,16 +5,18 @@
 // is one refusal of the whole arrangement, not a window too large for its
 // slot, and teaches no minimum sizes.
 
-#include <map>
+#include <vector>
 
 #include "arrange_core/window_backend.h"
 
 namespace tilvar {
 
-// True when some window was asked to change by more than 2 points, and every
-// window asked so was read back within 1 point of its frame from `before`.
-// Windows without a read-back or without a frame from before say nothing.
-bool keptEveryWindowInPlace(const FrameTargets& targets, const FrameReadBack& readBack,
-                            const std::map<WindowID, Rect>& before);
+// True when some window could have come closer to its target and every such
+// window was read back within 1 point of where it was (its frame in
+// `windows`). A window already as close to its target as it can come (at
+// its minimum, within a size step: isClosestFrame) was asked for nothing;
+// windows without a target or a read-back say nothing.
+bool keptEveryWindowInPlace(const std::vector<WindowInfo>& windows, const FrameTargets& targets,
+                            const FrameReadBack& readBack);
 
 }  // namespace tilvar

@@ -8,13 +8,15 @@ namespace tilvar {
 namespace {
 
 // Tolerances in points: a window must come back more than this larger than
-// its target to teach a size, and must have changed by more than kMoved.
+// its target to teach a size (or more than a size step), and must have
+// changed by more than kMoved.
 constexpr double kRefused = 2.0;
 constexpr double kMoved = 1.0;
 constexpr double kDisproved = 2.0;
 
-double learnedLength(double readBack, double target, const double* before, double current) {
-    const bool refused = readBack > target + kRefused;
+double learnedLength(double readBack, double target, double slack, const double* before,
+                     double current) {
+    const bool refused = readBack > target + slack;
     const bool reacted = before == nullptr || std::abs(*before - readBack) > kMoved;
     return refused && reacted ? readBack : current;
 }
@@ -22,7 +24,8 @@ double learnedLength(double readBack, double target, const double* before, doubl
 }  // namespace
 
 bool LearnedMinSizes::learn(const FrameReadBack& readBack, const FrameTargets& targets,
-                            const std::map<WindowID, Rect>& before) {
+                            const std::map<WindowID, Rect>& before,
+                            const std::map<WindowID, Size>& slack) {
     bool changed = false;
     for (const auto& [id, target] : targets) {
         const auto back = readBack.find(id);
@@ -32,8 +35,10 @@ bool LearnedMinSizes::learn(const FrameReadBack& readBack, const FrameTargets& t
         const Size current = known == sizes_.end() ? Size::zero() : known->second;
         const auto prior = before.find(id);
         const Rect* b = prior == before.end() ? nullptr : &prior->second;
-        const Size next{learnedLength(a.w, target.w, b ? &b->w : nullptr, current.w),
-                        learnedLength(a.h, target.h, b ? &b->h : nullptr, current.h)};
+        const auto given = slack.find(id);
+        const Size s = given == slack.end() ? Size{kRefused, kRefused} : given->second;
+        const Size next{learnedLength(a.w, target.w, s.w, b ? &b->w : nullptr, current.w),
+                        learnedLength(a.h, target.h, s.h, b ? &b->h : nullptr, current.h)};
         if (next == current) continue;
         sizes_[id] = next;
         changed = true;

@@ -14,10 +14,12 @@ namespace tilvar {
 class LearnedMinSizes {
   public:
     // `before` holds the frames from before the move: a window whose size did
-    // not change (frozen, fixed size, failed move) teaches nothing.
+    // not change (frozen, fixed size, failed move) teaches nothing. `slack`
+    // is how much larger than its target a window may come back and still
+    // have taken it (a size step: sizeSlack); 2 points for a window not in it.
     // True when any learned size changed.
     bool learn(const FrameReadBack& readBack, const FrameTargets& targets,
-               const std::map<WindowID, Rect>& before);
+               const std::map<WindowID, Rect>& before, const std::map<WindowID, Size>& slack = {});
 
     // Raises each window's minSize to what was learned for it (minSize is then
     // always present), after dropping what its current frame disproves.

@@ -1,12 +1,27 @@
 #include "arrange_core/simulated_window_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
 #include "layout_engine/invariant.h"
 
 namespace tilvar {
+
+namespace {
+
+// Down to base + n x step, but up again to the first step at or above the
+// minimum.
+double stepped(double length, double base, double step, double minimum) {
+    constexpr double slack = 1e-6;
+    if (!(step > 0) || length < base) return length;
+    const double down = base + std::floor((length - base) / step + slack) * step;
+    if (down + slack >= minimum) return down;
+    return base + std::ceil((minimum - base) / step - slack) * step;
+}
+
+}  // namespace
 
 Rect landedFrame(const SimulatedWindow& window, const Rect& target) {
     if (window.frozen || window.staysMaximized) return window.frame;
@@ -15,6 +30,10 @@ Rect landedFrame(const SimulatedWindow& window, const Rect& target) {
     const Size min = window.minSize.value_or(Size::zero());
     landed.w = std::max(target.w, min.w);
     landed.h = std::max(target.h, min.h);
+    if (const auto& steps = window.sizeSteps) {
+        landed.w = stepped(landed.w, steps->base.w, steps->step.w, min.w);
+        landed.h = stepped(landed.h, steps->base.h, steps->step.h, min.h);
+    }
     return landed;
 }
 
@@ -58,7 +77,7 @@ WindowSnapshot SimulatedWindowSystem::snapshot(const DisplaySnapshot& display,
         if (w.display != display.id) continue;
         snapshot.windows.push_back(WindowInfo{w.id, w.frame,
                                               w.reportsMinSize ? w.minSize : std::nullopt,
-                                              w.isResizable, focusedID == w.id});
+                                              w.isResizable, focusedID == w.id, w.sizeSteps});
         snapshot.appNames[w.id] = w.appName;
         if (w.bundleID) snapshot.bundleIDs[w.id] = *w.bundleID;
         snapshot.titles[w.id] = w.title;

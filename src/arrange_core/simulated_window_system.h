@@ -29,7 +29,10 @@ struct SimulatedWindow {
     std::optional<Size> minSize;  // the application's true minimum, always enforced
     bool isResizable = true;      // false: a move keeps the size
     bool reportsMinSize = false;  // whether snapshots tell minSize
-    bool frozen = false;          // ignores moves, reads back where it is
+    // The sizes it takes (base + n x step), rounding down as a terminal
+    // does; snapshots always tell them, as X does.
+    std::optional<SizeSteps> sizeSteps;
+    bool frozen = false;  // ignores moves, reads back where it is
     // Maximized, and the window manager keeps it so: ignores moves, and an
     // apply reports it kept maximized.
     bool staysMaximized = false;

@@ -76,7 +76,8 @@ Decoded<SimulatedDisplay> decodeDisplay(const json& j) {
     return {SimulatedDisplay{d.value->id, d.value->name, d.value->visibleFrame}, {}};
 }
 
-// Reads the optional window fields into `w`; `null` clears minSize and bundleID.
+// Reads the optional window fields into `w`; `null` clears minSize, sizeSteps
+// and bundleID.
 void readWindowFields(RequestReader& reader, const json& j, SimulatedWindow& w) {
     if (auto display = reader.optional("display", decodeString)) w.display = *display;
     if (auto frame = reader.optional("frame", decodeRect)) w.frame = *frame;
@@ -84,6 +85,8 @@ void readWindowFields(RequestReader& reader, const json& j, SimulatedWindow& w) 
     if (j.contains("minSize") && j["minSize"].is_null()) w.minSize.reset();
     w.isResizable = reader.optional("isResizable", decodeBool, w.isResizable);
     w.reportsMinSize = reader.optional("reportsMinSize", decodeBool, w.reportsMinSize);
+    if (auto steps = reader.optional("sizeSteps", decodeSizeSteps)) w.sizeSteps = *steps;
+    if (j.contains("sizeSteps") && j["sizeSteps"].is_null()) w.sizeSteps.reset();
     w.frozen = reader.optional("frozen", decodeBool, w.frozen);
     w.staysMaximized = reader.optional("staysMaximized", decodeBool, w.staysMaximized);
     w.gone = reader.optional("gone", decodeBool, w.gone);

@@ -166,6 +166,19 @@ const std::vector<PreferenceField>& preferenceFields() {
     return fields;
 }
 
+Decoded<double> decodeNonNegative(const json& j) {
+    Decoded<double> v = decodeNumber(j);
+    if (v && *v.value < 0) return Decoded<double>::failure("expected a number from 0");
+    return v;
+}
+
+Decoded<Size> decodeNonNegativeSize(const json& j) {
+    Decoded<Size> size = decodeSize(j);
+    if (size && (size.value->w < 0 || size.value->h < 0))
+        return Decoded<Size>::failure("expected lengths from 0");
+    return size;
+}
+
 }  // namespace
 
 std::string nestedError(std::string_view key, std::string_view error) {
@@ -216,12 +229,22 @@ ordered_json toJson(WindowAction action) {
     return std::string(rawValue(action));
 }
 
+ordered_json toJson(const SizeSteps& steps) {
+    return {{"base", toJson(steps.base)},
+            {"step", toJson(steps.step)},
+            {"decorations", toJson(steps.decorations)},
+            {"minAspect", steps.minAspect},
+            {"maxAspect", steps.maxAspect}};
+}
+
 ordered_json toJson(const WindowInfo& w) {
-    return {{"id", w.id},
-            {"frame", toJson(w.frame)},
-            {"minSize", w.minSize ? toJson(*w.minSize) : ordered_json(nullptr)},
-            {"isResizable", w.isResizable},
-            {"isFocused", w.isFocused}};
+    ordered_json j = {{"id", w.id},
+                      {"frame", toJson(w.frame)},
+                      {"minSize", w.minSize ? toJson(*w.minSize) : ordered_json(nullptr)},
+                      {"isResizable", w.isResizable},
+                      {"isFocused", w.isFocused}};
+    if (w.sizeSteps) j["sizeSteps"] = toJson(*w.sizeSteps);
+    return j;
 }
 
 ordered_json toJson(const LayoutPreferences& p) {
@@ -249,11 +272,13 @@ ordered_json toJson(const LayoutPlan& plan) {
     ordered_json candidates = ordered_json::array();
     for (LayoutID id : plan.candidates)
         candidates.push_back(toJson(id));
-    return {{"layout", toJson(plan.layout)},
-            {"candidates", std::move(candidates)},
-            {"frames", toJson(plan.frames)},
-            {"unplaced", plan.unplaced},
-            {"isFeasible", plan.isFeasible}};
+    ordered_json j = {{"layout", toJson(plan.layout)},
+                      {"candidates", std::move(candidates)},
+                      {"frames", toJson(plan.frames)},
+                      {"unplaced", plan.unplaced},
+                      {"isFeasible", plan.isFeasible}};
+    if (!plan.tooSmall.empty()) j["tooSmall"] = plan.tooSmall;
+    return j;
 }
 
 // Decoding: scalars ----------------------------------------------------------
@@ -373,10 +398,27 @@ Decoded<LayoutPreferences> decodeLayoutPreferencesPatch(const json& j, LayoutPre
     return success(base);
 }
 
+Decoded<SizeSteps> decodeSizeSteps(const json& j) {
+    if (!j.is_object()) return Decoded<SizeSteps>::failure("expected an object");
+    if (auto unknown = unknownKey(j, {"base", "step", "decorations", "minAspect", "maxAspect"}))
+        return Decoded<SizeSteps>::failure(*unknown);
+    SizeSteps steps;
+    std::string error;
+    const bool ok =
+        readOptionalField(j, "base", decodeNonNegativeSize, steps.base, error) &&
+        readOptionalField(j, "step", decodeNonNegativeSize, steps.step, error) &&
+        readOptionalField(j, "decorations", decodeNonNegativeSize, steps.decorations, error) &&
+        readOptionalField(j, "minAspect", decodeNonNegative, steps.minAspect, error) &&
+        readOptionalField(j, "maxAspect", decodeNonNegative, steps.maxAspect, error);
+    if (!ok) return Decoded<SizeSteps>::failure(error);
+    return success(steps);
+}
+
 Decoded<WindowInfo> decodeWindowInfo(const json& j) {
     using Result = Decoded<WindowInfo>;
     if (!j.is_object()) return Result::failure("expected an object");
-    if (auto unknown = unknownKey(j, {"id", "frame", "minSize", "isResizable", "isFocused"}))
+    if (auto unknown =
+            unknownKey(j, {"id", "frame", "minSize", "isResizable", "isFocused", "sizeSteps"}))
         return Result::failure(*unknown);
     WindowInfo w;
     std::string error;
@@ -391,6 +433,12 @@ Decoded<WindowInfo> decodeWindowInfo(const json& j) {
         if (!size) return Result::failure(nestedError("minSize", size.error));
         w.minSize = *size.value;
     }
+    const auto steps = j.find("sizeSteps");
+    if (steps != j.end() && !steps->is_null()) {
+        Decoded<SizeSteps> decoded = decodeSizeSteps(*steps);
+        if (!decoded) return Result::failure(nestedError("sizeSteps", decoded.error));
+        w.sizeSteps = *decoded.value;
+    }
     return success(w);
 }
 
@@ -403,7 +451,8 @@ Decoded<LayoutPlan> decodeLayoutPlan(const json& j) {
                     readField(j, "candidates", decodeLayoutList, plan.candidates, error) &&
                     readField(j, "frames", decodeFrames, plan.frames, error) &&
                     readField(j, "unplaced", decodeIDList, plan.unplaced, error) &&
-                    readField(j, "isFeasible", decodeBool, plan.isFeasible, error);
+                    readField(j, "isFeasible", decodeBool, plan.isFeasible, error) &&
+                    readOptionalField(j, "tooSmall", decodeIDList, plan.tooSmall, error);
     if (!ok) return Result::failure(error);
     return success(std::move(plan));
 }

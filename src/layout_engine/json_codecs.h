@@ -31,10 +31,14 @@ nlohmann::ordered_json toJson(const Size& size);
 nlohmann::ordered_json toJson(const Insets& insets);
 nlohmann::ordered_json toJson(Axis axis);
 nlohmann::ordered_json toJson(LayoutID layout);
-// {"id", "frame", "minSize" (null: none), "isResizable", "isFocused"}
+// {"base", "step", "decorations": Size, "minAspect", "maxAspect"}
+nlohmann::ordered_json toJson(const SizeSteps& steps);
+// {"id", "frame", "minSize" (null: none), "isResizable", "isFocused"}, and
+// "sizeSteps" only when the window has them.
 nlohmann::ordered_json toJson(const WindowInfo& window);
 nlohmann::ordered_json toJson(const LayoutPreferences& preferences);
-// {"layout", "candidates", "frames": {"<id>": Rect}, "unplaced", "isFeasible"}
+// {"layout", "candidates", "frames": {"<id>": Rect}, "unplaced", "isFeasible"},
+// and "tooSmall" only when a window got no usable size.
 nlohmann::ordered_json toJson(const LayoutPlan& plan);
 nlohmann::ordered_json toJson(WindowAction action);
 // {"<id>": Rect, ...} in ascending id order.
@@ -53,10 +57,14 @@ Decoded<LayoutPreferences> decodeLayoutPreferences(const nlohmann::json& json);
 Decoded<LayoutPreferences> decodeLayoutPreferencesPatch(const nlohmann::json& json,
                                                         LayoutPreferences base = {});
 
+// Every key optional (zero, no bound); lengths and aspects from 0.
+Decoded<SizeSteps> decodeSizeSteps(const nlohmann::json& json);
 // {"id", "frame", "minSize" (absent or null: none), "isResizable" (default
-// true), "isFocused" (default false)}; unknown keys are an error.
+// true), "isFocused" (default false), "sizeSteps" (absent or null: none)};
+// unknown keys are an error.
 Decoded<WindowInfo> decodeWindowInfo(const nlohmann::json& json);
-// The form toJson writes; all five keys required, frame keys decimal window ids.
+// The form toJson writes; the five keys before "tooSmall" required, frame keys
+// decimal window ids.
 Decoded<LayoutPlan> decodeLayoutPlan(const nlohmann::json& json);
 Decoded<WindowAction> decodeWindowAction(const nlohmann::json& json);
 

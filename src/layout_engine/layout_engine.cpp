@@ -7,6 +7,7 @@
 #include "layout_engine/frame_solver.h"
 #include "layout_engine/invariant.h"
 #include "layout_engine/layout_node.h"
+#include "layout_engine/size_step_fit.h"
 #include "layout_engine/slot_assigner.h"
 #include "layout_engine/strategies.h"
 
@@ -89,6 +90,21 @@ Assignment rotated(const Assignment& a, int shift) {
     return result;
 }
 
+// A fixed-size window keeps its size, centred on its slot; one that takes
+// only certain sizes gets the largest that fits.
+Rect windowFrame(const WindowInfo& w, const Rect& slot, const Rect& area) {
+    if (!w.isResizable) return slot.centered(w.frame.size(), area);
+    if (!w.sizeSteps) return slot;
+    return fitToSizeSteps(slot, *w.sizeSteps, w.minSize.value_or(Size::zero()), area);
+}
+
+// Half a point of slack: frames become whole pixels at the window system.
+bool isTooSmall(const Rect& frame) {
+    constexpr double rounding = 0.5;
+    return frame.w + rounding < kSmallestUsableWindow.w ||
+           frame.h + rounding < kSmallestUsableWindow.h;
+}
+
 }  // namespace
 
 std::vector<LayoutID> LayoutEngine::candidates(int count, const Rect& area,
@@ -98,23 +114,57 @@ std::vector<LayoutID> LayoutEngine::candidates(int count, const Rect& area,
 
 std::optional<LayoutPlan> LayoutEngine::plan(const LayoutContext& context,
                                              std::optional<LayoutID> layout, int rotation) const {
+    const auto placed = placedWindows(context);
+    const Rect area = context.area.inset(context.preferences.outerPadding);
+    if (placed.empty() || area.w <= 0 || area.h <= 0) return std::nullopt;
+    const Strategies strategies(context.preferences);
+    const int n = static_cast<int>(placed.size());
+    const std::vector<LayoutID> candidates = strategies.candidates(n, area);
+    TILVAR_INVARIANT(!candidates.empty(), "every window count has a candidate layout");
+    const LayoutID chosen = layout && supports(*layout, n) ? *layout : candidates.front();
+
+    LayoutPlan plan = framed(context, placed, chosen, rotation);
+    if (plan.tooSmall.empty()) return plan;
+    for (LayoutID other : candidates) {
+        if (other == chosen) continue;
+        LayoutPlan alternative = framed(context, placed, other, rotation);
+        if (alternative.tooSmall.empty()) return alternative;
+    }
+    // No layout gives them a usable size: they stay where they are, whole.
+    for (WindowID id : plan.tooSmall)
+        plan.frames.erase(id);
+    return plan;
+}
+
+std::vector<LayoutID> LayoutEngine::usableCandidates(const LayoutContext& context) const {
+    const auto placed = placedWindows(context);
+    const Rect area = context.area.inset(context.preferences.outerPadding);
+    if (placed.empty() || area.w <= 0 || area.h <= 0) return {};
+    std::vector<LayoutID> usable;
+    for (LayoutID candidate :
+         Strategies(context.preferences).candidates(static_cast<int>(placed.size()), area))
+        if (framed(context, placed, candidate, 0).tooSmall.empty()) usable.push_back(candidate);
+    return usable;
+}
+
+std::vector<WindowInfo> LayoutEngine::placedWindows(const LayoutContext& context) {
+    const std::size_t limit = static_cast<std::size_t>(context.preferences.windowLimit());
+    const std::size_t count = std::min(context.windows.size(), limit);
+    return {context.windows.begin(), context.windows.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+LayoutPlan LayoutEngine::framed(const LayoutContext& context, const std::vector<WindowInfo>& placed,
+                                LayoutID layout, int rotation) {
     const LayoutPreferences& prefs = context.preferences;
     const Rect area = context.area.inset(prefs.outerPadding);
-    const std::size_t limit = static_cast<std::size_t>(prefs.windowLimit());
-    const std::size_t placedCount = std::min(context.windows.size(), limit);
-    const std::vector<WindowInfo> placed(
-        context.windows.begin(),
-        context.windows.begin() + static_cast<std::ptrdiff_t>(placedCount));
-    if (placed.empty() || area.w <= 0 || area.h <= 0) return std::nullopt;
-
+    const std::size_t placedCount = placed.size();
     LayoutPlan plan;
     for (std::size_t i = placedCount; i < context.windows.size(); ++i)
         plan.unplaced.push_back(context.windows[i].id);
     const int n = static_cast<int>(placedCount);
     const Strategies strategies(prefs);
     plan.candidates = strategies.candidates(n, area);
-    TILVAR_INVARIANT(!plan.candidates.empty(), "every window count has a candidate layout");
-    plan.layout = layout && supports(*layout, n) ? *layout : plan.candidates.front();
+    plan.layout = layout;
 
     const LayoutNode tree = strategies.tree(plan.layout, n, area);
     const std::vector<SlotRole> roles = tree.leafRoles();
@@ -132,9 +182,11 @@ std::optional<LayoutPlan> LayoutEngine::plan(const LayoutContext& context,
 
     for (std::size_t s = 0; s < placedCount; ++s) {
         const WindowInfo& w = windowIn(placed, best.assignment, s);
-        const Rect& slot = best.solved.frames[s];
-        plan.frames[w.id] = w.isResizable ? slot : slot.centered(w.frame.size(), area);
+        const Rect frame = windowFrame(w, best.solved.frames[s], area);
+        plan.frames[w.id] = frame;
+        if (w.isResizable && isTooSmall(frame)) plan.tooSmall.push_back(w.id);
     }
+    std::sort(plan.tooSmall.begin(), plan.tooSmall.end());
     plan.isFeasible = best.solved.feasible;
     return plan;
 }

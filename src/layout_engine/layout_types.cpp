@@ -79,6 +79,16 @@ std::size_t hashValue(const WindowInfo& w) {
     combine(seed, w.minSize ? hashValue(*w.minSize) : 0x51ed);
     combine(seed, w.isResizable);
     combine(seed, w.isFocused);
+    if (w.sizeSteps) {
+        const SizeSteps& steps = *w.sizeSteps;
+        combine(seed, hashValue(steps.base));
+        combine(seed, hashValue(steps.step));
+        combine(seed, hashValue(steps.decorations));
+        combine(seed, hashNumber(steps.minAspect));
+        combine(seed, hashNumber(steps.maxAspect));
+    } else {
+        combine(seed, 0x57e9);
+    }
     return seed;
 }
 
@@ -108,6 +118,8 @@ std::size_t hashValue(const LayoutPlan& plan) {
     for (WindowID id : plan.unplaced)
         combine(seed, id);
     combine(seed, plan.isFeasible);
+    for (WindowID id : plan.tooSmall)
+        combine(seed, id);
     return seed;
 }
 

@@ -74,12 +74,19 @@ struct LayoutContext {
     LayoutPreferences preferences;
 };
 
+// Window discovery leaves windows smaller than this out of arrangements, so
+// a layout that made a window smaller would lose it from the next one.
+inline constexpr Size kSmallestUsableWindow{160, 100};
+
 struct LayoutPlan {
     LayoutID layout = LayoutID::maximize;
     std::vector<LayoutID> candidates;
     std::map<WindowID, Rect> frames;
     std::vector<WindowID> unplaced;
     bool isFeasible = true;
+    // Ascending: windows within the limit that no candidate gives a usable
+    // size (kSmallestUsableWindow); they have no frame and stay where they are.
+    std::vector<WindowID> tooSmall = {};
 
     LayoutID nextLayout() const;
     LayoutID previousLayout() const;

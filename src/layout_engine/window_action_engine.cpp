@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layout_engine/size_step_fit.h"
+
 namespace tilvar {
 
 namespace {
@@ -85,6 +87,14 @@ std::optional<Rect> WindowActionEngine::frame(WindowAction action, const Rect& w
         default:
             return std::nullopt;
     }
+}
+
+std::optional<Rect> WindowActionEngine::frame(WindowAction action, const Rect& window,
+                                              const Rect& area, int repeatCount,
+                                              const SizeSteps& steps, const Size& minimum) const {
+    const std::optional<Rect> region = frame(action, window, area, repeatCount);
+    if (!region || !unitRect(action)) return region;
+    return fitToSizeSteps(*region, steps, minimum, area.inset(outerPadding));
 }
 
 Rect WindowActionEngine::frame(const Rect& window, const Rect& from, const Rect& to) const {

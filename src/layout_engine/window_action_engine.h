@@ -33,6 +33,14 @@ struct WindowActionEngine {
     std::optional<Rect> frame(WindowAction action, const Rect& window, const Rect& area,
                               int repeatCount) const;
 
+    // The same for a window that takes only certain sizes (`minimum`: its
+    // known minimum): a region of the area (the actions with a unit
+    // rectangle) is fitted to the largest size the window can take, its
+    // sliver facing inwards; the other actions keep the window's own size
+    // and are as above.
+    std::optional<Rect> frame(WindowAction action, const Rect& window, const Rect& area,
+                              int repeatCount, const SizeSteps& steps, const Size& minimum) const;
+
     // A window moving between displays keeps its position and size relative to
     // the padded areas; one that practically fills its display fills the target.
     Rect frame(const Rect& movingWindow, const Rect& from, const Rect& to) const;

@@ -91,6 +91,8 @@ TEST(ArrangeJson, OutcomesNameWhatHappenedFirst) {
     const Coordinator::Report report{"Main", LayoutID::columns, 3, 1, {4, 12}, false, {12}};
     Coordinator::Report kept = report;
     kept.keptInPlace = true;
+    Coordinator::Report cramped = report;
+    cramped.tooSmall = {{7, "XTerm"}, {5, "mpv"}};
     const struct Row {
         const char* name;
         ordered_json encoded;
@@ -104,6 +106,11 @@ TEST(ArrangeJson, OutcomesNameWhatHappenedFirst) {
          R"({"outcome": "notMoved", "report": {"displayName": "Main", "layout": "columns",
              "windowCount": 3, "unplacedCount": 1, "mismatchedIDs": [4, 12],
              "isFeasible": false, "stayedMaximizedIDs": [12], "keptInPlace": true}})"},
+        {"too small", outcomeJson(Coordinator::Outcome(Coordinator::Arranged{cramped})),
+         R"({"outcome": "arranged", "report": {"displayName": "Main", "layout": "columns",
+             "windowCount": 3, "unplacedCount": 1, "mismatchedIDs": [4, 12],
+             "isFeasible": false, "stayedMaximizedIDs": [12], "keptInPlace": false,
+             "tooSmall": {"5": "mpv", "7": "XTerm"}}})"},
         {"nothing", outcomeJson(Coordinator::Outcome(Coordinator::NothingToArrange{"Side"})),
          R"({"outcome": "nothingToArrange", "displayName": "Side"})"},
         {"no display", outcomeJson(Coordinator::Outcome(Coordinator::NoDisplay{})),

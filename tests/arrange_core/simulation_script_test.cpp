@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -103,6 +105,33 @@ TEST(SimulationScript, WindowsThatCannotMoveAndUpdates) {
     EXPECT_EQ(a[7]["report"]["windowCount"], 3);
     EXPECT_GE(a[7]["frames"]["2"]["w"].get<double>(), 1500) << "learned and re-planned";
     EXPECT_EQ(a[7]["report"]["mismatchedIDs"], json::array());
+}
+
+// Scripts can give windows size steps; a window left at its minimum by a
+// remembered infeasible layout is no refusal when arranged again.
+TEST(SimulationScript, SizeStepsAndWindowsAtTheirMinimum) {
+    const std::vector<json> a = simulate({
+        world({window(1, 10, R"(, "sizeSteps": {"base": {"w": 10, "h": 36},
+                                 "step": {"w": 6, "h": 13}})"),
+               window(2, 300, R"(, "minSize": {"w": 1900, "h": 10})"), window(3, 600)}),
+        R"({"perform": {"layout": "columns"}})",
+        R"({"advance": 3})",
+        R"({"perform": "arrange"})",
+        R"({"update": {"id": 1, "sizeSteps": null}})",
+        R"({"update": {"id": 1, "sizeSteps": {"step": {"w": -1, "h": 1}}}})",
+    });
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[1]["outcome"], "arranged");
+    EXPECT_EQ(a[1]["report"]["mismatchedIDs"], json::parse("[2]"));
+    const json& terminal = a[1]["frames"]["1"];
+    EXPECT_EQ(std::fmod(terminal["w"].get<double>() - 10, 6), 0) << terminal;
+    EXPECT_EQ(std::fmod(terminal["h"].get<double>() - 36, 13), 0) << terminal;
+    EXPECT_EQ(a[3]["outcome"], "arranged") << "not notMoved: window 2 is as close as it gets";
+    EXPECT_EQ(a[3]["report"]["layout"], "columns");
+    EXPECT_EQ(a[3]["report"]["mismatchedIDs"], json::parse("[2]"));
+    EXPECT_EQ(a[4], ok);
+    EXPECT_EQ(a[5],
+              json::parse(R"({"error": "update: sizeSteps: step: expected lengths from 0"})"));
 }
 
 TEST(SimulationScript, SettingsDisplaysAndPreview) {

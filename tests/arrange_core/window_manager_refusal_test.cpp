@@ -13,6 +13,11 @@
 namespace tilvar::scenario {
 namespace {
 
+WindowInfo info(WindowID id, Rect frame, std::optional<Size> minSize = std::nullopt,
+                std::optional<SizeSteps> steps = std::nullopt) {
+    return WindowInfo{id, frame, minSize, true, false, steps};
+}
+
 TEST(KeptInPlace, OnlyWhenEveryWindowAskedToChangeStayed) {
     const Rect old{100, 100, 800, 600};
     const Rect target{8, 8, 952, 1064};
@@ -43,13 +48,57 @@ TEST(KeptInPlace, OnlyWhenEveryWindowAskedToChangeStayed) {
          true},
         {"nothing asked", {{1, old}, {2, old}}, {{1, old}, {2, old}}, false},
     };
+    const std::vector<WindowInfo> windows{info(1, old), info(2, old)};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(keptEveryWindowInPlace(row.targets, row.readBack, {{1, old}, {2, old}}),
-                  row.kept);
+        EXPECT_EQ(keptEveryWindowInPlace(windows, row.targets, row.readBack), row.kept);
     }
     // A window that was not known before says nothing either.
-    EXPECT_FALSE(keptEveryWindowInPlace({{3, target}}, {{3, old}}, {{1, old}}));
+    EXPECT_FALSE(keptEveryWindowInPlace({info(1, old)}, {{3, target}}, {{3, old}}));
+}
+
+// A window already as close to its target as it can come was asked for
+// nothing: staying there is no refusal. Each row: window 1 stays where it
+// is, beside window 2, which either stays too (a refusal only when window 1
+// could have come closer) or sits on its target already (then only window 1
+// decides).
+TEST(KeptInPlace, AWindowAtTheClosestFrameItCanTakeRefusedNothing) {
+    const Rect slot{8, 8, 632, 1064};
+    const SizeSteps xterm{{22, 30}, {6, 13}, {4, 4}, 0, 0};
+    struct Row {
+        const char* name;
+        WindowInfo window;  // its frame is where it stays
+        bool refused;       // could have come closer
+    } rows[] = {
+        {"at its minimum height, taller than the slot", info(1, {8, 8, 632, 1200}, Size{300, 1200}),
+         false},
+        {"minimum height, but 20 points taller than that",
+         info(1, {8, 8, 632, 1220}, Size{300, 1200}), true},
+        {"minimum height, moved off the slot's start", info(1, {60, 8, 632, 1200}, Size{300, 1200}),
+         true},
+        {"at its minimum width, kept on screen left of its slot",
+         info(1, {-100, 8, 900, 1064}, Size{900, 300}), false},
+        {"minimum width, no longer covering its slot",
+         info(1, {-400, 8, 900, 1064}, Size{900, 300}), true},
+        {"a step short of the slot", info(1, {8, 8, 627, 1059}, std::nullopt, xterm), false},
+        {"a step short of the slot, without steps", info(1, {8, 8, 627, 1059}), true},
+        {"two steps short", info(1, {8, 8, 620, 1046}, std::nullopt, xterm), true},
+        {"a step short but elsewhere", info(1, {30, 8, 627, 1059}, std::nullopt, xterm), true},
+        {"a fixed-size window centred on its slot",
+         WindowInfo{1, {124, 340, 400, 400}, std::nullopt, false, false}, false},
+    };
+    const Rect other{648, 8, 1264, 1064};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Rect stays = row.window.frame;
+        const Rect target = row.window.isResizable ? slot : slot.centered(stays.size(), slot);
+        const FrameTargets targets{{1, target}, {2, other}};
+        const std::vector<WindowInfo> kept{row.window, info(2, {0, 0, 500, 500})};
+        const std::vector<WindowInfo> onTarget{row.window, info(2, other)};
+        EXPECT_TRUE(keptEveryWindowInPlace(kept, targets, {{1, stays}, {2, kept[1].frame}}))
+            << "window 2 could move and stayed";
+        EXPECT_EQ(keptEveryWindowInPlace(onTarget, targets, {{1, stays}, {2, other}}), row.refused);
+    }
 }
 
 using Refusals = ArrangeScenario;

@@ -82,8 +82,11 @@ TEST(JsonCodecs, EnginesRecordsRoundTrip) {
     for (WindowAction a : allWindowActions)
         EXPECT_EQ(decodeWindowAction(toJson(a)).value, a);
 
-    const WindowInfo windows[] = {{7, {1, 2, 3, 4}, std::nullopt, true, false},
-                                  {4294967295u, {-1, -2, 30, 40}, Size{10, 20}, false, true}};
+    const WindowInfo windows[] = {
+        {7, {1, 2, 3, 4}, std::nullopt, true, false},
+        {4294967295u, {-1, -2, 30, 40}, Size{10, 20}, false, true},
+        {8, {1, 2, 3, 4}, std::nullopt, true, false, SizeSteps{{10, 36}, {6, 13}, {2, 24}, 0, 0}},
+        {9, {1, 2, 3, 4}, Size{1, 1}, true, false, SizeSteps{{}, {}, {0, 0}, 1.5, 1.75}}};
     for (const WindowInfo& w : windows)
         EXPECT_EQ(decodeWindowInfo(reparsed(toJson(w))).value, w);
 
@@ -105,6 +108,30 @@ TEST(JsonCodecs, EnginesRecordsRoundTrip) {
     const ordered_json encoded = toJson(plan);
     EXPECT_EQ(encoded["frames"]["10"], toJson(Rect{10.5, 0, 10, 10}));
     EXPECT_EQ(decodeLayoutPlan(reparsed(encoded)).value, plan);
+    EXPECT_FALSE(encoded.contains("tooSmall")) << "written only when a window got no size";
+    plan.tooSmall = {5, 6};
+    EXPECT_EQ(toJson(plan)["tooSmall"], ordered_json::parse("[5, 6]"));
+    EXPECT_EQ(decodeLayoutPlan(reparsed(toJson(plan))).value, plan);
+}
+
+// Inputs written before windows had size steps, and null for none, still read.
+TEST(JsonCodecs, SizeStepsAreOptional) {
+    const auto window = [](const char* text) { return decodeWindowInfo(json::parse(text)).value; };
+    const auto plain = window(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1}})");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->sizeSteps);
+    EXPECT_FALSE(toJson(*plain).contains("sizeSteps"));
+    const auto nulled =
+        window(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1}, "sizeSteps": null})");
+    ASSERT_TRUE(nulled);
+    EXPECT_FALSE(nulled->sizeSteps);
+    const auto partial = window(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1},
+                                     "sizeSteps": {"step": {"w": 6, "h": 13}}})");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->sizeSteps, (SizeSteps{{0, 0}, {6, 13}, {0, 0}, 0, 0}));
+    EXPECT_EQ(toJson(SizeSteps{{10, 36}, {6, 13}, {2, 24}, 0, 1.5}),
+              ordered_json::parse(R"({"base": {"w": 10, "h": 36}, "step": {"w": 6, "h": 13},
+                  "decorations": {"w": 2, "h": 24}, "minAspect": 0, "maxAspect": 1.5})"));
 }
 
 TEST(JsonCodecs, AxisNeedsExactlyOneKnownKey) {
@@ -183,6 +210,25 @@ TEST(JsonCodecs, ProblemsAreNamed) {
         {"window min size", errorOf(decodeWindowInfo),
          json::parse(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1}, "minSize": {"w": 1}})"),
          R"(minSize: missing key "h")"},
+        {"window size steps kind", errorOf(decodeWindowInfo),
+         json::parse(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1}, "sizeSteps": 6})"),
+         "sizeSteps: expected an object"},
+        {"window negative step", errorOf(decodeWindowInfo),
+         json::parse(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1},
+                         "sizeSteps": {"step": {"w": -6, "h": 13}}})"),
+         "sizeSteps: step: expected lengths from 0"},
+        {"window negative aspect", errorOf(decodeWindowInfo),
+         json::parse(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1},
+                         "sizeSteps": {"maxAspect": -1}})"),
+         "sizeSteps: maxAspect: expected a number from 0"},
+        {"window size steps unknown key", errorOf(decodeWindowInfo),
+         json::parse(R"({"id": 1, "frame": {"x":0,"y":0,"w":1,"h":1},
+                         "sizeSteps": {"increment": {"w": 6, "h": 13}}})"),
+         R"(sizeSteps: unknown key "increment")"},
+        {"plan too small", errorOf(decodeLayoutPlan),
+         json::parse(R"({"layout":"grid","candidates":[],"frames":{},"unplaced":[],
+                         "isFeasible":true,"tooSmall":["1"]})"),
+         "tooSmall: [0]: expected a whole number from 0 to 4294967295"},
         {"plan frame key", errorOf(decodeLayoutPlan),
          json::parse(R"({"layout":"grid","candidates":[],"frames":{"-1":{}},"unplaced":[],
                          "isFeasible":true})"),

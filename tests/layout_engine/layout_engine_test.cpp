@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
@@ -251,6 +252,108 @@ TEST(LayoutEngine, RefinementKeepsTheAssignmentThatMovesLeast) {
     }
 }
 
+// Window discovery leaves windows under 160x100 out, so a plan that made one
+// that small would lose it from the next arrangement.
+bool usable(const Rect& frame) {
+    return frame.w + 0.5 >= kSmallestUsableWindow.w && frame.h + 0.5 >= kSmallestUsableWindow.h;
+}
+
+TEST(LayoutEngine, ALayoutThatWouldCrushAWindowGivesWay) {
+    const Rect laptop{0, 0, 1280, 800};
+    const Rect strip{0, 0, 1920, 220};  // ultrawide; two rows would be 99 high
+    std::vector<WindowInfo> wideMinimum = spread(2);
+    wideMinimum[0].minSize = Size{1750, 0};  // leaves the other 146 wide beside it
+    std::vector<WindowInfo> widerMinimum = spread(2);
+    widerMinimum[0].minSize = Size{1850, 0};
+    struct Row {
+        const char* name;
+        Rect area;
+        std::vector<WindowInfo> windows;
+        std::optional<LayoutID> requested;
+        LayoutID expected;
+        std::vector<LayoutID> usable;
+        std::vector<WindowID> tooSmall;
+    } rows[] = {
+        {"Master + Stack of 9 on a laptop: stack 91 high",
+         laptop,
+         spread(9),
+         L::masterStack,
+         L::grid,
+         {L::grid},
+         {}},
+        {"the automatic choice there", laptop, spread(9), std::nullopt, L::grid, {L::grid}, {}},
+        {"Master + Stack of 9 on 1920x1080: stack 126 high",
+         screen,
+         spread(9),
+         L::masterStack,
+         L::masterStack,
+         {L::grid, L::masterStack},
+         {}},
+        {"a minimum crushing the neighbour in columns and Master + Stack",
+         screen,
+         wideMinimum,
+         std::nullopt,
+         L::rows,
+         {L::rows},
+         {}},
+        {"requested columns there", screen, wideMinimum, L::columns, L::rows, {L::rows}, {}},
+        {"none fits: the crushed window stays out",
+         strip,
+         widerMinimum,
+         L::columns,
+         L::columns,
+         {},
+         {2}},
+        {"none fits, first candidate", strip, widerMinimum, std::nullopt, L::columns, {}, {2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LayoutContext c = context(row.windows);
+        c.area = row.area;
+        const auto plan = LayoutEngine().plan(c, row.requested);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->layout, row.expected);
+        EXPECT_EQ(plan->tooSmall, row.tooSmall);
+        EXPECT_EQ(LayoutEngine().usableCandidates(c), row.usable);
+        EXPECT_EQ(plan->frames.size() + plan->tooSmall.size(), row.windows.size());
+        for (WindowID id : plan->tooSmall)
+            EXPECT_EQ(plan->frames.count(id), 0u) << id;
+        for (const auto& [id, frame] : plan->frames)
+            EXPECT_TRUE(usable(frame)) << id << " " << frame.description();
+    }
+}
+
+// A window that takes only certain sizes gets the largest that fits its
+// slot, the sliver on the side of its neighbour.
+TEST(LayoutEngine, TerminalsGetTheSizesTheyCanTake) {
+    const SizeSteps terminal{{10, 36}, {6, 13}, {2, 24}, 0, 0};
+    std::vector<WindowInfo> windows = spread(3);
+    windows[0].sizeSteps = terminal;
+    windows[1].sizeSteps = terminal;
+    windows[2].sizeSteps = terminal;
+    windows[2].isResizable = false;  // keeps its own size whatever its steps
+    const auto plan = LayoutEngine().plan(context(windows), L::columns);
+    ASSERT_TRUE(plan);
+    // Columns of (1904 - 16) / 3 = 629.33: 628 wide (103 cells), 1063 high (79 rows).
+    const double column = (1904.0 - 16) / 3;
+    const std::vector<WindowID> order = leftToRight(*plan);
+    ASSERT_EQ(order.size(), 3u);
+    std::map<WindowID, Rect> slots;
+    for (std::size_t i = 0; i < 3; ++i)
+        slots[order[i]] = Rect{8 + i * (column + 8), 8, column, 1064};
+    for (WindowID id : {WindowID{1}, WindowID{2}}) {
+        const Rect& frame = plan->frames.at(id);
+        const Rect& slot = slots.at(id);
+        SCOPED_TRACE("window " + std::to_string(id) + " in " + slot.description());
+        EXPECT_DOUBLE_EQ(frame.w, 628);
+        EXPECT_DOUBLE_EQ(frame.h, 1063);
+        EXPECT_DOUBLE_EQ(frame.y, 8);
+        // Only the last column's right edge lies on the margin.
+        EXPECT_DOUBLE_EQ(frame.x, slot.maxX() >= 1911.5 ? slot.maxX() - 628 : slot.x);
+    }
+    EXPECT_EQ(plan->frames.at(3).size(), windows[2].frame.size());
+}
+
 // Random but reproducible contexts: a mix of sizes, minimums, fixed windows,
 // limits, layouts and rotations.
 LayoutContext randomContext(std::mt19937& rng, std::optional<LayoutID>& layout, int& rotation) {
@@ -270,6 +373,13 @@ LayoutContext randomContext(std::mt19937& rng, std::optional<LayoutID>& layout, 
         if (rng() % 3 == 0) w.minSize = Size{unit(rng) * 700, unit(rng) * 500};
         w.isResizable = rng() % 6 != 0;
         w.isFocused = rng() % 5 == 0;
+        if (rng() % 4 == 0)
+            w.sizeSteps = SizeSteps{
+                {10 + unit(rng) * 20, 10 + unit(rng) * 40},
+                {1 + static_cast<double>(rng() % 12), 1 + static_cast<double>(rng() % 20)},
+                {2, 24},
+                rng() % 3 == 0 ? 1.2 : 0,
+                rng() % 3 == 0 ? 2.0 : 0};
         c.windows.push_back(w);
     }
     layout = rng() % 3 == 0 ? std::nullopt
@@ -283,6 +393,8 @@ TEST(LayoutEngine, InvariantsOnRandomContexts) {
     const LayoutEngine engine;
     int feasibleSeen = 0;
     int infeasibleSeen = 0;
+    int usableSeen = 0;
+    int tooSmallSeen = 0;
     for (int iteration = 0; iteration < 300; ++iteration) {
         SCOPED_TRACE("iteration " + std::to_string(iteration));
         std::optional<LayoutID> layout;
@@ -294,24 +406,38 @@ TEST(LayoutEngine, InvariantsOnRandomContexts) {
 
         const std::size_t placed =
             std::min(c.windows.size(), static_cast<std::size_t>(c.preferences.windowLimit()));
-        ASSERT_EQ(plan->frames.size(), placed);
+        const auto& tooSmall = plan->tooSmall;
+        ASSERT_EQ(plan->frames.size() + tooSmall.size(), placed);
         ASSERT_EQ(plan->unplaced.size(), c.windows.size() - placed);
+        EXPECT_TRUE(std::is_sorted(tooSmall.begin(), tooSmall.end()));
         for (std::size_t i = 0; i < c.windows.size(); ++i) {
             const bool framed = plan->frames.count(c.windows[i].id) == 1;
-            EXPECT_EQ(framed, i < placed) << "window " << i;
+            const bool small =
+                std::find(tooSmall.begin(), tooSmall.end(), c.windows[i].id) != tooSmall.end();
+            EXPECT_EQ(framed || small, i < placed) << "window " << i;
+            EXPECT_FALSE(framed && small) << "window " << i;
+            EXPECT_TRUE(!small || c.windows[i].isResizable) << "window " << i;
             if (i >= placed) {
                 EXPECT_EQ(plan->unplaced[i - placed], c.windows[i].id);
             }
         }
         EXPECT_FALSE(plan->candidates.empty());
+        // Windows are left out only when every candidate would crush one.
+        if (rotation == 0 && !tooSmall.empty()) {
+            EXPECT_TRUE(engine.usableCandidates(c).empty());
+        }
+        (tooSmall.empty() ? usableSeen : tooSmallSeen)++;
 
         const Rect area = c.area.inset(c.preferences.outerPadding);
         std::vector<Rect> resizable;
         for (std::size_t i = 0; i < placed; ++i) {
             const WindowInfo& w = c.windows[i];
+            if (!plan->frames.count(w.id)) continue;
             const Rect& frame = plan->frames.at(w.id);
             if (w.isResizable) {
                 resizable.push_back(frame);
+                EXPECT_GE(frame.w + 0.5, kSmallestUsableWindow.w) << frame.description();
+                EXPECT_GE(frame.h + 0.5, kSmallestUsableWindow.h) << frame.description();
             } else {
                 EXPECT_EQ(frame.size(), w.frame.size());
             }
@@ -329,6 +455,8 @@ TEST(LayoutEngine, InvariantsOnRandomContexts) {
     // The sample must exercise both outcomes to mean anything.
     EXPECT_GT(feasibleSeen, 30);
     EXPECT_GT(infeasibleSeen, 30);
+    EXPECT_GT(usableSeen, 30);
+    EXPECT_GT(tooSmallSeen, 0) << usableSeen;
 }
 
 }  // namespace

@@ -266,6 +266,37 @@ TEST_F(WindowActionEngineTest, MoveActions) {
     }
 }
 
+// A terminal (outer base 10x36, 6x13 cells) gets the largest size it can
+// take in the region; the edges on the margin stay, the sliver faces inwards.
+TEST_F(WindowActionEngineTest, TerminalsTakeTheLargestSizeInTheirRegion) {
+    const SizeSteps terminal{{10, 36}, {6, 13}, {2, 24}, 0, 0};
+    struct Row {
+        WindowAction action;
+        Rect expected;
+    } rows[] = {
+        // Halves of 708x884: 116 cells (706) by 65 rows (881).
+        {A::leftHalf, {8, 8, 706, 881}},
+        {A::rightHalf, {726, 8, 706, 881}},
+        // Corners 708x438: 30 rows (426).
+        {A::topLeft, {8, 8, 706, 426}},
+        {A::bottomRight, {726, 466, 706, 426}},
+        {A::maximize, {8, 8, 1420, 881}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(name(row.action));
+        const auto fitted = engine.frame(row.action, someWindow, area, 0, terminal, Size{});
+        ASSERT_TRUE(fitted);
+        expectRect(*fitted, row.expected);
+    }
+    // Actions that keep the window's own size leave it to the window.
+    for (WindowAction action : {A::center, A::moveLeft, A::larger, A::smaller}) {
+        SCOPED_TRACE(name(action));
+        EXPECT_EQ(engine.frame(action, someWindow, area, 0, terminal, Size{}),
+                  engine.frame(action, someWindow, area, 0));
+    }
+    EXPECT_FALSE(engine.frame(A::restore, someWindow, area, 0, terminal, Size{}));
+}
+
 TEST_F(WindowActionEngineTest, DisplayActionsHaveNoFrame) {
     for (WindowAction action : {A::restore, A::nextDisplay, A::previousDisplay})
         EXPECT_FALSE(engine.frame(action, someWindow, area, 0)) << name(action);

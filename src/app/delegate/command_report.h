@@ -18,9 +18,9 @@ struct CommandReport {
         : outcome(std::move(outcome)), text(std::move(text)), presented(presented) {}
 
     // "arranged", "notMoved", "nothingToArrange", "noDisplay", "restored",
-    // "nothingToUndo", "moved", "ignoredApp", "notResizable", "stayedMaximized",
-    // "noWindow", "nothingToRestore", "onlyOneDisplay", "busy",
-    // "noWindowAccess" or, for a dry run, "preview".
+    // "nothingToUndo", "moved", "atMinimumSize", "ignoredApp", "notResizable",
+    // "stayedMaximized", "noWindow", "nothingToRestore", "onlyOneDisplay",
+    // "busy", "noWindowAccess" or, for a dry run, "preview".
     std::string outcome;
     // What the user reads; empty only for "busy".
     std::string text;

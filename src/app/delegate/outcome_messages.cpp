@@ -25,6 +25,8 @@ const char* outcomeName(WindowActionController::Outcome::Kind kind) {
             return "notMoved";
         case Kind::stayedMaximized:
             return "stayedMaximized";
+        case Kind::atMinimumSize:
+            return "atMinimumSize";
     }
     return "noWindow";
 }

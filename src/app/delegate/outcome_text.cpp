@@ -1,6 +1,7 @@
 #include "app/delegate/outcome_text.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 #include <variant>
 
@@ -9,6 +10,19 @@ namespace tilvar {
 std::string windowCountText(int count) {
     // Singular for exactly one; nothing takes the plural.
     return std::to_string(count) + (count == 1 ? " window" : " windows");
+}
+
+std::string namesText(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 3;  // the rest are counted
+    std::vector<std::string> shown(
+        names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kNamed)));
+    if (names.size() > kNamed) shown.push_back(std::to_string(names.size() - kNamed) + " more");
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) text += i + 1 == shown.size() ? " and " : ", ";
+        text += shown[i];
+    }
+    return text;
 }
 
 std::string arrangedText(const ArrangeCoordinator::Report& report,
@@ -24,6 +38,12 @@ std::string arrangedText(const ArrangeCoordinator::Report& report,
         [&kept](WindowID id) { return std::find(kept.begin(), kept.end(), id) == kept.end(); });
     if (misfits > 0) text += separator + std::to_string(misfits) + " didn't fit exactly";
     if (!kept.empty()) text += separator + std::to_string(kept.size()) + " stayed maximized";
+    if (!report.tooSmall.empty()) {
+        std::vector<std::string> names;
+        for (const auto& [id, name] : report.tooSmall)
+            names.push_back(name.empty() ? "window " + std::to_string(id) : name);
+        text += separator + "no usable size for " + namesText(names);
+    }
     if (report.unplacedCount > 0)
         text += separator + std::to_string(report.unplacedCount) + " left as is";
     if (undoShortcut) text += separator + *undoShortcut + " to undo";
@@ -56,7 +76,7 @@ bool overlayShowsArrangeOutcome(const ArrangeCoordinator::Outcome& outcome,
     if (arranged == nullptr || showArrangeConfirmation) return true;
     const ArrangeCoordinator::Report& report = arranged->report;
     return report.keptInPlace || !report.mismatchedIDs.empty() ||
-           !report.stayedMaximizedIDs.empty();
+           !report.stayedMaximizedIDs.empty() || !report.tooSmall.empty();
 }
 
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result) {
@@ -88,6 +108,9 @@ std::string windowActionOutcomeText(const WindowActionController::Outcome& outco
             return "The window manager didn't move " + outcome.appName;
         case Kind::stayedMaximized:
             return outcome.appName + " stayed maximized";
+        case Kind::atMinimumSize:
+            return std::string(title(outcome.action)) + separator + outcome.appName +
+                   " is at its minimum size";
     }
     return {};
 }

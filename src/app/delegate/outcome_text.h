@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window_actions/window_action_controller.h"
 #include "arrange_core/arrange_coordinator.h"
@@ -19,13 +20,17 @@ inline constexpr std::string_view kTextSeparator = " \u00B7 ";
 // "1 window", "0 windows", "3 windows".
 std::string windowCountText(int count);
 
+// "XTerm", "XTerm and mpv", "XTerm, mpv and Firefox", "XTerm, mpv, Firefox and 2 more".
+std::string namesText(const std::vector<std::string>& names);
+
 // What an arrangement says when the window manager kept every window where
 // it was (a tiling one does).
 inline constexpr std::string_view kKeptInPlaceText =
     "Nothing moved: the window manager kept every window where it was";
 
 // "Arranged 9 windows · Grid · 1 didn't fit exactly · 1 stayed maximized ·
-// 3 left as is · Ctrl+Z to undo", or kKeptInPlaceText.
+// no usable size for XTerm and mpv · 3 left as is · Ctrl+Z to undo", or
+// kKeptInPlaceText.
 // `undoShortcut`: the undo command's shortcut text, absent when none is bound.
 std::string arrangedText(const ArrangeCoordinator::Report& report,
                          const std::optional<std::string>& undoShortcut);
@@ -46,7 +51,8 @@ std::string previewText(const ArrangeCoordinator::Preview& preview);
 std::optional<std::string> undoResultText(const ArrangeCoordinator::UndoResult& result);
 
 // "Left · XTerm", "XTerm can't be resized", "No window to move",
-// "The window manager didn't move XTerm", "XTerm stayed maximized", ...
+// "The window manager didn't move XTerm", "XTerm stayed maximized",
+// "Top Left · Calculator is at its minimum size", ...
 std::string windowActionOutcomeText(const WindowActionController::Outcome& outcome);
 // The overlay shows a moved window only when the user wants confirmations,
 // every other outcome always.

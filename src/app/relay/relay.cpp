@@ -33,7 +33,7 @@ std::optional<std::string> displayName() {
 int exitStatusOf(const json& answer) {
     const json outcome = answer.value("outcome", json());
     if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
-        outcome == "preview") {
+        outcome == "atMinimumSize" || outcome == "preview") {
         return exit_status::done;
     }
     if (outcome == "noWindowAccess") return exit_status::noWindowAccess;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "arrange_core/target_fit.h"
 #include "window_kit/display_selection.h"
 
 namespace tilvar {
@@ -131,7 +132,11 @@ std::optional<WindowActionController::Outcome> WindowActionController::target(Ru
     auto display = displayContaining(run.displays, run.frame());
     if (!display) return Outcome::simple(Outcome::Kind::noWindow);
     int count = repeatCount(run.action, run.id(), run.frame());
-    auto frame = run.engine.frame(run.action, run.frame(), display->visibleFrame, count);
+    const WindowInfo limits = sizeLimits(run);
+    auto frame = run.window.sizeSteps
+                     ? run.engine.frame(run.action, run.frame(), display->visibleFrame, count,
+                                        *run.window.sizeSteps, *limits.minSize)
+                     : run.engine.frame(run.action, run.frame(), display->visibleFrame, count);
     if (!frame) return Outcome::simple(Outcome::Kind::noWindow);
     run.target = *frame;
     originalFrames_.try_emplace(run.id(), run.frame());
@@ -187,6 +192,11 @@ void WindowActionController::landed(const std::shared_ptr<Run>& run, Rect result
         return;
     }
     if (ignoredMove(run->window, run->target, result)) {
+        // Already as close as it can come (at its minimum, or within a size
+        // step): nothing was refused.
+        if (run->window.isResizable && !run->isRestore &&
+            isClosestFrame(sizeLimits(*run), run->target, run->frame()))
+            return finish(*run, result);
         // The window manager refused the move: not a success, and the chain
         // stays as it was, so that restore still knows the old frame.
         return run->completion(Outcome::refused(Outcome::Kind::notMoved, run->window.appName));
@@ -210,7 +220,35 @@ void WindowActionController::finish(Run& run, Rect result) {
     } else {
         lastApplied_[run.id()] = result;
     }
+    const Size slack = sizeSlack(sizeLimits(run));
+    const bool larger = result.w > run.target.w + slack.w || result.h > run.target.h + slack.h;
+    if (larger && run.window.isResizable && !run.isRestore) {
+        learnMinimum(run, result);
+        return run.completion(Outcome::atMinimumSize(run.action, run.window.appName));
+    }
     run.completion(Outcome::moved(run.action, run.window.appName));
+}
+
+WindowInfo WindowActionController::sizeLimits(const Run& run) {
+    const DiscoveredWindow& w = run.window;
+    Size minimum = w.minSize.value_or(Size::zero());
+    if (auto learned = minimums_.find(w.id); learned != minimums_.end()) {
+        // A window seen narrower (or lower) than it once would go has shown
+        // that length is no minimum.
+        Size& known = learned->second;
+        if (w.frame.w + driftTolerance < known.w) known.w = 0;
+        if (w.frame.h + driftTolerance < known.h) known.h = 0;
+        minimum = {std::max(minimum.w, known.w), std::max(minimum.h, known.h)};
+        if (known == Size::zero()) minimums_.erase(learned);
+    }
+    return WindowInfo{w.id, w.frame, minimum, w.isResizable, false, w.sizeSteps};
+}
+
+void WindowActionController::learnMinimum(const Run& run, const Rect& result) {
+    const Size slack = sizeSlack(sizeLimits(run));
+    Size& known = minimums_[run.id()];
+    if (result.w > run.target.w + slack.w) known.w = result.w;
+    if (result.h > run.target.h + slack.h) known.h = result.h;
 }
 
 void WindowActionController::move(const std::shared_ptr<Run>& run, const Rect& frame,

@@ -16,6 +16,7 @@
 
 #include "app/window_actions/window_action_system.h"
 #include "arrange_core/monotonic_clock.h"
+#include "layout_engine/layout_types.h"
 #include "layout_engine/window_action.h"
 #include "layout_engine/window_action_engine.h"
 
@@ -41,15 +42,21 @@ class WindowActionController {
             // The window manager left the window where it was.
             notMoved,
             // The window manager kept the window maximized.
-            stayedMaximized
+            stayedMaximized,
+            // The window ended larger than the action's frame, at its
+            // minimum size (also when it was there already).
+            atMinimumSize
         };
         Kind kind = Kind::noWindow;
-        WindowAction action = WindowAction::leftHalf;  // moved only
-        // moved, ignoredApp, notResizable, notMoved and stayedMaximized
+        WindowAction action = WindowAction::leftHalf;  // moved and atMinimumSize only
+        // moved, ignoredApp, notResizable, notMoved, stayedMaximized and atMinimumSize
         std::string appName;
 
         static Outcome moved(WindowAction action, std::string appName) {
             return {Kind::moved, action, std::move(appName)};
+        }
+        static Outcome atMinimumSize(WindowAction action, std::string appName) {
+            return {Kind::atMinimumSize, action, std::move(appName)};
         }
         static Outcome ignoredApp(std::string appName) {
             return {Kind::ignoredApp, WindowAction::leftHalf, std::move(appName)};
@@ -99,6 +106,11 @@ class WindowActionController {
     int repeatCount(WindowAction action, WindowID window, const Rect& frame);
     void landed(const std::shared_ptr<Run>& run, Rect result, bool keptMaximized);
     void finish(Run& run, Rect result);
+    // The window as the size rules see it: its minimum raised to what it
+    // showed before (dropping what its frame now disproves).
+    WindowInfo sizeLimits(const Run& run);
+    // Remembers the lengths in which `result` is larger than the target.
+    void learnMinimum(const Run& run, const Rect& result);
     // `then` gets the frame read back (the target when it cannot be read) and
     // whether the window manager kept the window maximized.
     void move(const std::shared_ptr<Run>& run, const Rect& frame,
@@ -109,6 +121,9 @@ class WindowActionController {
     NowFunction now_;
     std::map<WindowID, Rect> originalFrames_;
     std::map<WindowID, Rect> lastApplied_;
+    // Sizes windows would not shrink below, seen when they ended larger than
+    // asked; a zero length knows nothing.
+    std::map<WindowID, Size> minimums_;
     std::optional<LastAction> lastAction_;
     // Completions check this to learn whether the controller still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

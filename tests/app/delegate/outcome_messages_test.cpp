@@ -110,6 +110,8 @@ TEST(WindowActionMessages, OnlyAMoveCanBeQuiet) {
          {"notMoved", "The window manager didn't move XTerm", true}},
         {Outcome::refused(Outcome::Kind::stayedMaximized, "XTerm"),
          {"stayedMaximized", "XTerm stayed maximized", true}},
+        {Outcome::atMinimumSize(WindowAction::bottomHalf, "Calculator"),
+         {"atMinimumSize", "Bottom \u00B7 Calculator is at its minimum size", true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.quiet.outcome);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace tilvar {
 namespace {
 
@@ -18,6 +22,13 @@ Coordinator::Outcome refused(std::vector<WindowID> mismatched, std::vector<Windo
                              bool keptInPlace = false) {
     return Coordinator::Arranged{{"DP-1", LayoutID::grid, 6, 0, std::move(mismatched), true,
                                   std::move(maximized), keptInPlace}};
+}
+
+// An arrangement in which no layout gave some windows a usable size.
+Coordinator::Outcome cramped(std::map<WindowID, std::string> tooSmall) {
+    Coordinator::Report report{"DP-1", LayoutID::grid, 7, 0, {}, true};
+    report.tooSmall = std::move(tooSmall);
+    return Coordinator::Arranged{report};
 }
 
 TEST(OutcomeText, ArrangeOutcomes) {
@@ -57,6 +68,12 @@ TEST(OutcomeText, ArrangeOutcomes) {
          true},
         {"kept maximized and on target still says so", refused({}, {4}), std::nullopt,
          "Arranged 6 windows \u00B7 Grid \u00B7 1 stayed maximized", true},
+        {"windows no layout has room for are named", cramped({{9, "mpv"}, {4, "XTerm"}}), "Ctrl+Z",
+         "Arranged 7 windows \u00B7 Grid \u00B7 no usable size for XTerm and mpv \u00B7 Ctrl+Z "
+         "to undo",
+         true},
+        {"a nameless one by its number", cramped({{12, ""}}), std::nullopt,
+         "Arranged 7 windows \u00B7 Grid \u00B7 no usable size for window 12", true},
         {"every window kept in place is one message, not six misfits",
          refused({1, 2, 3, 4, 5, 6}, {}, true), "Ctrl+Z",
          "Nothing moved: the window manager kept every window where it was", true},
@@ -78,6 +95,9 @@ TEST(OutcomeText, WindowActionsTheWindowManagerRefused) {
         {Outcome::refused(Outcome::Kind::notMoved, "XTerm"),
          "The window manager didn't move XTerm"},
         {Outcome::refused(Outcome::Kind::stayedMaximized, "Firefox"), "Firefox stayed maximized"},
+        // Not the window manager's doing: the window would not get smaller.
+        {Outcome::atMinimumSize(WindowAction::topLeft, "gnome-calculator"),
+         "Top Left \u00B7 gnome-calculator is at its minimum size"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -85,6 +105,22 @@ TEST(OutcomeText, WindowActionsTheWindowManagerRefused) {
         EXPECT_TRUE(overlayShowsWindowActionOutcome(row.outcome, false))
             << "a refusal always shows";
     }
+}
+
+TEST(OutcomeText, NamesAreListedThenCounted) {
+    const struct {
+        std::vector<std::string> names;
+        const char* text;
+    } rows[] = {
+        {{}, ""},
+        {{"XTerm"}, "XTerm"},
+        {{"XTerm", "mpv"}, "XTerm and mpv"},
+        {{"XTerm", "mpv", "Firefox"}, "XTerm, mpv and Firefox"},
+        {{"XTerm", "mpv", "Firefox", "gedit"}, "XTerm, mpv, Firefox and 1 more"},
+        {{"a", "b", "c", "d", "e"}, "a, b, c and 2 more"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(namesText(row.names), row.text);
 }
 
 TEST(OutcomeText, UndoResults) {

@@ -272,9 +272,73 @@ TEST_F(WindowActions, AResultStickingOutIsShiftedInside) {
         Scene scene;
         scene.desktop.add(1, {300, 200, 640, 400});
         scene.desktop.minSizes[1] = row.minSize;
-        EXPECT_EQ(scene.perform(WindowAction::rightHalf).kind, Kind::moved);
+        EXPECT_EQ(scene.perform(WindowAction::rightHalf).kind, Kind::atMinimumSize)
+            << "larger than the half: its minimum size is why";
         EXPECT_EQ(scene.desktop.frame(1), row.expectedFrame);
     }
+}
+
+// A window whose minimum is larger than the action's frame says so, on the
+// first press and on every repeat (when it is already as close as it can
+// come); one the window manager left elsewhere was refused.
+TEST(WindowActionMinimums, AreNamedAsTheReason) {
+    using Outcome = WindowActionController::Outcome;
+    const Outcome atMinimum = Outcome::atMinimumSize(WindowAction::topLeft, "XTerm app");
+    struct Row {
+        const char* name;
+        Size minimum;  // the application's, always enforced
+        bool told;     // whether its size hints tell the minimum
+        std::vector<Outcome> presses;
+    };
+    // topLeft is (8, 8, 708, 438) on 1440x900.
+    const Row rows[] = {
+        {"105 taller than the corner, not told", {300, 543}, false, {atMinimum, atMinimum}},
+        {"105 taller than the corner, told", {300, 543}, true, {atMinimum, atMinimum}},
+        {"2 taller: fits",
+         {300, 440},
+         false,
+         {Outcome::moved(WindowAction::topLeft, "XTerm app"),
+          Outcome::moved(WindowAction::topLeft, "XTerm app")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        scene.desktop.add(1, {300, 200, 640, 600});
+        scene.desktop.minSizes[1] = row.minimum;
+        if (row.told) scene.desktop.windows.at(1).minSize = row.minimum;
+        for (const Outcome& expected : row.presses) {
+            EXPECT_EQ(scene.perform(WindowAction::topLeft), expected);
+            EXPECT_EQ(scene.desktop.frame(1).x, 8);
+            EXPECT_EQ(scene.desktop.frame(1).y, 8);
+            scene.clock.advance(100ms);
+        }
+    }
+
+    // The other side: at its minimum size, but the manager keeps it
+    // elsewhere than the corner.
+    Scene scene;
+    scene.desktop.add(1, {300, 200, 640, 600});
+    scene.desktop.minSizes[1] = {300, 543};
+    scene.perform(WindowAction::topLeft);
+    scene.desktop.windows.at(1).frame = {40, 8, 708, 543};
+    scene.desktop.ignored.insert(1);
+    EXPECT_EQ(scene.perform(WindowAction::topLeft), Outcome::refused(Kind::notMoved, "XTerm app"));
+}
+
+// A terminal takes the largest size its steps allow in the region, the
+// sliver facing inwards, and that counts as done.
+TEST_F(WindowActions, TerminalsGetTheSizesTheyCanTake) {
+    WindowID id = desktop.add(1, {300, 200, 640, 400});
+    desktop.windows.at(id).sizeSteps = SizeSteps{{10, 36}, {6, 13}, {2, 24}, 0, 0};
+    // The right half is (724, 8, 708, 884): 116 cells (706) by 65 rows (881).
+    EXPECT_EQ(perform(WindowAction::rightHalf),
+              WindowActionController::Outcome::moved(WindowAction::rightHalf, "XTerm app"));
+    EXPECT_EQ(desktop.frame(id), (Rect{726, 8, 706, 881}));
+    // Sent there again by a manager that keeps it a step short, it is done.
+    desktop.windows.at(id).frame = {726, 8, 703, 881};
+    desktop.ignored.insert(id);
+    clock.advance(2s);
+    EXPECT_EQ(perform(WindowAction::rightHalf).kind, Kind::moved);
 }
 
 TEST_F(WindowActions, DisplayMovesWrapAround) {
