@@ -379,7 +379,8 @@ bool VirtualDesktop::startWindowManager(bool compositor) {
     bool ready = waitUntil(
         *connection, [&] { return WindowAccess::isTrusted(connection.get()); }, 15000ms);
     ready = ready && waitForEventLoop(*connection);
-    if (ready && (compositor || windowManager_ == "xfwm4-compositor")) {
+    if (ready &&
+        ((compositor && windowManager_ == "xfwm4") || windowManager_ == "xfwm4-compositor")) {
         // GTK decides at start whether the screen is composited: no
         // application may start before the compositor owns its selection.
         ready = waitUntil(
