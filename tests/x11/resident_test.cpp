@@ -155,6 +155,9 @@ class ResidentApp : public DesktopTest {
         return run;
     }
     std::string configHome() const { return desktop_->directory() + "/config"; }
+    // The next start is a first start again (the tests of a group share
+    // one settings folder).
+    void forgetSettings() { fs::remove_all(configHome() + "/tilvar"); }
 
     // Presses keys as a user would.
     void press(const std::string& keys) {
@@ -366,6 +369,7 @@ TEST_F(ResidentApp, FirstStartTellsWhichShortcutsAnotherProgramHolds) {
                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
     ASSERT_EQ(grabError, nullptr);
 
+    forgetSettings();
     ASSERT_NO_FATAL_FAILURE(startResident());
     const std::string said = log();
     EXPECT_NE(said.find("\n  Another program holds "), std::string::npos) << said;
@@ -424,6 +428,7 @@ TEST_F(ResidentApp, WindowsListsWhatTheDryRunArrangesAndWhyItLeavesTheRestOut) {
     ignoredRecipe.appID = "IgnoredApp";
     ignoredRecipe.client = {900, 500, 400, 300};
     const xcb_window_t ignored = create(ignoredRecipe);
+    forgetSettings();
     fs::create_directories(configHome() + "/tilvar");
     std::ofstream(configHome() + "/tilvar/settings.json")
         << R"({"excludedBundleIDs": ["IgnoredApp"]})";
@@ -470,6 +475,7 @@ TEST_F(ResidentApp, WindowsListsWhatTheDryRunArrangesAndWhyItLeavesTheRestOut) {
         SCOPED_TRACE("answered by the running tilvar");
         expectAgreement(settings);
     }
+    forgetSettings();
 }
 
 TEST_F(ResidentApp, SettingsWindowOpensOnAPaneComesBackOnASecondStartAndReturnsTheFocus) {
