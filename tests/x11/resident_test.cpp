@@ -33,6 +33,7 @@
 #include "run_program.h"
 #include "window_kit/displays.h"
 #include "window_kit/properties.h"
+#include "window_kit/reply.h"
 
 extern char** environ;
 
@@ -154,6 +155,9 @@ class ResidentApp : public DesktopTest {
         return run;
     }
     std::string configHome() const { return desktop_->directory() + "/config"; }
+    // The next start is a first start again (the tests of a group share
+    // one settings folder).
+    void forgetSettings() { fs::remove_all(configHome() + "/tilvar"); }
 
     // Presses keys as a user would.
     void press(const std::string& keys) {
@@ -335,6 +339,76 @@ TEST_F(ResidentApp, OneJsonAnswerWithAndWithoutTheRunningApp) {
     (void)windows;
 }
 
+// The keycode that types `keysym` without Shift, from the server's mapping.
+xcb_keycode_t keycodeOf(Connection& connection, xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection.xcb());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, FreeDeleter> mapping(
+        xcb_get_keyboard_mapping_reply(
+            connection.xcb(),
+            xcb_get_keyboard_mapping(connection.xcb(), setup->min_keycode,
+                                     static_cast<std::uint8_t>(count)),
+            nullptr));
+    if (!mapping) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int i = 0; i < count; ++i) {
+        if (syms[i * perCode] == keysym) return static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    }
+    return 0;
+}
+
+TEST_F(ResidentApp, FirstStartTellsWhichShortcutsAnotherProgramHolds) {
+    // Another program holds Ctrl+Alt+J, the default preset's Bottom Left,
+    // before tilvar ever started here (the window manager may hold more).
+    const xcb_keycode_t j = keycodeOf(*clients_, 0x006a);
+    ASSERT_NE(j, 0);
+    std::unique_ptr<xcb_generic_error_t, FreeDeleter> grabError(xcb_request_check(
+        clients_->xcb(), xcb_grab_key_checked(clients_->xcb(), 0, clients_->root(),
+                                              XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, j,
+                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    ASSERT_EQ(grabError, nullptr);
+
+    forgetSettings();
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    const std::string said = log();
+    EXPECT_NE(said.find("\n  Another program holds "), std::string::npos) << said;
+    EXPECT_NE(said.find("Ctrl+Alt+J (Bottom Left)"), std::string::npos) << said;
+
+    CliRun run = tilvar({"status", "--json"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const json status = json::parse(run.out);
+    const json& held = status["heldShortcuts"];
+    ASSERT_TRUE(held.is_object()) << status;
+    EXPECT_EQ(held["preset"], "rectangle");
+    const auto& names = held["held"];
+    EXPECT_NE(std::find(names.begin(), names.end(), "window-bottomLeft"), names.end()) << held;
+    EXPECT_EQ(held["offers"], json::array({"spectacle", "none"}));
+    for (const json& entry : status["shortcuts"]) {
+        if (entry["name"] == "window-bottomLeft") {
+            EXPECT_EQ(entry["held"], true) << entry;
+            EXPECT_EQ(entry["title"], "Bottom Left");
+        }
+        if (entry["name"] == "arrange") {
+            EXPECT_EQ(entry["held"], false) << entry;
+        }
+    }
+    CliRun text = tilvar({"status"});
+    EXPECT_NE(text.out.find("Settings \u203A Shortcuts can switch the window shortcuts to "
+                            "Alt+Super + arrows or turn them off."),
+              std::string::npos)
+        << text.out;
+
+    // The second start says nothing of it; status still does.
+    desktop_->stop(resident_);
+    resident_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    EXPECT_EQ(log().find("Another program holds"), std::string::npos) << log();
+    EXPECT_TRUE(json::parse(tilvar({"status", "--json"}).out)["heldShortcuts"].is_object());
+    xcb_ungrab_key(clients_->xcb(), j, clients_->root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    clients_->flush();
+}
+
 // The active window when it is tilvar's settings window.
 std::optional<xcb_window_t> activeSettingsWindow(Connection& connection) {
     auto active = activeWindow(connection);
@@ -342,6 +416,66 @@ std::optional<xcb_window_t> activeSettingsWindow(Connection& connection) {
     auto title = Property::read(connection, *active, connection.atoms()._NET_WM_NAME).string();
     if (title != "tilvar Settings") return std::nullopt;
     return active;
+}
+
+// `tilvar windows` lists exactly what `tilvar arrange --dry-run` would
+// arrange, run once or by the running tilvar, and says why it leaves out an
+// ignored application and tilvar's own settings window.
+TEST_F(ResidentApp, WindowsListsWhatTheDryRunArrangesAndWhyItLeavesTheRestOut) {
+    const std::vector<xcb_window_t> windows = threeWindows();
+    WindowRecipe ignoredRecipe;
+    ignoredRecipe.title = "ignored";
+    ignoredRecipe.appID = "IgnoredApp";
+    ignoredRecipe.client = {900, 500, 400, 300};
+    const xcb_window_t ignored = create(ignoredRecipe);
+    forgetSettings();
+    fs::create_directories(configHome() + "/tilvar");
+    std::ofstream(configHome() + "/tilvar/settings.json")
+        << R"({"excludedBundleIDs": ["IgnoredApp"]})";
+
+    auto reasonOf = [](const json& listing, xcb_window_t window) -> std::string {
+        for (const json& skipped : listing["skipped"])
+            if (skipped["id"] == window) return skipped.value("reason", "");
+        return "not left out";
+    };
+    auto expectAgreement = [&](std::optional<xcb_window_t> own) {
+        const CliRun listed = tilvar({"windows", "--json"});
+        ASSERT_EQ(listed.status, 0) << listed.out;
+        const json listing = json::parse(listed.out.substr(0, listed.out.find('\n')));
+        const CliRun planned = tilvar({"arrange", "--dry-run", "--json"});
+        ASSERT_EQ(planned.status, 0) << planned.out;
+        const json plan = json::parse(planned.out.substr(0, planned.out.find('\n')));
+        std::set<xcb_window_t> listedIDs;
+        for (const json& window : listing["windows"])
+            listedIDs.insert(window["id"].get<xcb_window_t>());
+        std::set<xcb_window_t> plannedIDs;
+        for (const json& id : plan["windowIDs"])
+            plannedIDs.insert(id.get<xcb_window_t>());
+        EXPECT_EQ(listedIDs, plannedIDs) << listing << plan;
+        EXPECT_EQ(listedIDs, std::set<xcb_window_t>(windows.begin(), windows.end()));
+        EXPECT_EQ(reasonOf(listing, ignored), "ignored app") << listing;
+        if (own) {
+            EXPECT_EQ(reasonOf(listing, *own), "tilvar's own") << listing;
+        }
+        const CliRun text = tilvar({"windows"});
+        EXPECT_NE(text.out.find(" IgnoredApp: ignored app\n"), std::string::npos) << text.out;
+    };
+    {
+        SCOPED_TRACE("run once");
+        expectAgreement(std::nullopt);
+    }
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    ASSERT_EQ(tilvar({"settings"}).status, 0);
+    std::optional<xcb_window_t> settings;
+    ASSERT_TRUE(waitUntil(*clients_, [&] {
+        settings = activeSettingsWindow(*clients_);
+        return settings.has_value();
+    })) << log();
+    {
+        SCOPED_TRACE("answered by the running tilvar");
+        expectAgreement(settings);
+    }
+    forgetSettings();
 }
 
 TEST_F(ResidentApp, SettingsWindowOpensOnAPaneComesBackOnASecondStartAndReturnsTheFocus) {

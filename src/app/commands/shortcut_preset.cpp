@@ -93,9 +93,9 @@ std::optional<ShortcutPreset> shortcutPresetFromRawValue(std::string_view raw) {
 std::string_view title(ShortcutPreset preset) {
     switch (preset) {
         case ShortcutPreset::spectacle:
-            return "Spectacle style (Alt+Super arrows)";
+            return "Alt+Super + arrows";
         case ShortcutPreset::rectangle:
-            return "Rectangle style (Ctrl+Alt arrows)";
+            return "Ctrl+Alt + arrows";
         case ShortcutPreset::none:
             return "No window shortcuts";
     }

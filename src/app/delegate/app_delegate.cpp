@@ -10,6 +10,7 @@
 #include "app/shortcuts/global_shortcuts.h"
 #include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
+#include "app/shortcuts/shown_shortcut.h"
 #include "window_kit/display_selection.h"
 
 namespace tilvar {
@@ -230,9 +231,10 @@ std::optional<std::string> AppDelegate::message(const ArrangeCoordinator::Outcom
 
 std::optional<std::string> AppDelegate::undoShortcutText() const {
     if (!resident_) return std::nullopt;
-    auto shortcut = shortcuts_.shortcut(Command::undo());
-    if (!shortcut) return std::nullopt;
-    return shortcutText(*shortcut).toStdString();
+    // Marked when another program holds the keys: then they don't undo.
+    const std::string text = shownText(shownShortcut(shortcuts_, Command::undo().shortcutName()));
+    if (text.empty()) return std::nullopt;
+    return text;
 }
 
 }  // namespace tilvar

@@ -5,7 +5,6 @@
 #include "app/delegate/app_delegate.h"
 #include "app/delegate/delegate_desktop.h"
 #include "app/settings/settings.h"
-#include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
 
 namespace tilvar {
@@ -34,9 +33,13 @@ std::vector<std::string> DelegateMenuHost::ignoredApps() {
     return delegate_.settings().ignoredApps();
 }
 
-std::string DelegateMenuHost::shortcutText(const std::string& name) {
-    auto shortcut = shortcuts_.shortcut(name);
-    return shortcut ? tilvar::shortcutText(*shortcut).toStdString() : std::string();
+ShownShortcut DelegateMenuHost::shortcut(const std::string& name) {
+    return shownShortcut(shortcuts_, name);
+}
+
+QIcon DelegateMenuHost::applicationIcon(const std::string& appID, std::optional<WindowID> window) {
+    if (iconLookup_) return iconLookup_(appID, window);
+    return MenuHost::applicationIcon(appID, window);
 }
 
 ArrangeCoordinator& DelegateMenuHost::coordinator() {

@@ -32,7 +32,8 @@ class DelegateMenuHost final : public MenuHost {
     int displayCount() override;
     std::optional<FrontmostApp> frontmostApp() override;
     std::vector<std::string> ignoredApps() override;
-    std::string shortcutText(const std::string& name) override;
+    ShownShortcut shortcut(const std::string& name) override;
+    QIcon applicationIcon(const std::string& appID, std::optional<WindowID> window) override;
     ArrangeCoordinator& coordinator() override;
 
     void run(Action action, std::optional<WindowID> focusedID, std::optional<WindowID> primaryID,
@@ -51,6 +52,10 @@ class DelegateMenuHost final : public MenuHost {
         openAbout_ = std::move(about);
     }
 
+    using IconLookup = std::function<QIcon(const std::string& appID, std::optional<WindowID>)>;
+    // Where application icons come from; until set, the icon theme alone.
+    void setIconLookup(IconLookup lookup) { iconLookup_ = std::move(lookup); }
+
   private:
     AppDelegate& delegate_;
     DelegateDesktop& desktop_;
@@ -58,6 +63,7 @@ class DelegateMenuHost final : public MenuHost {
     FrontmostLookup frontmost_;
     std::function<void()> openSettings_;
     std::function<void()> openAbout_;
+    IconLookup iconLookup_;
 };
 
 }  // namespace tilvar

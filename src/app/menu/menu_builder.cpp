@@ -1,11 +1,13 @@
 #include "app/menu/menu_builder.h"
 
+#include "app/app_icons/app_icon.h"
 #include "app/pictograms/action_icons.h"
 
 namespace tilvar {
 namespace {
 
-QIcon iconOf(const MenuIcon& icon, ActionIcons& icons) {
+QIcon iconOf(const MenuIcon& icon, const MenuBuild& build) {
+    ActionIcons& icons = build.icons;
     switch (icon.kind) {
         case MenuIcon::Kind::none:
             return {};
@@ -16,7 +18,8 @@ QIcon iconOf(const MenuIcon& icon, ActionIcons& icons) {
         case MenuIcon::Kind::symbol:
             return icons.icon(icon.symbol);
         case MenuIcon::Kind::application:
-            return applicationIcon(icon.bundleID);
+            if (build.appIcon) return build.appIcon(icon.bundleID, icon.window);
+            return appIcon(std::nullopt, icon.bundleID);
     }
     return {};
 }
@@ -24,19 +27,22 @@ QIcon iconOf(const MenuIcon& icon, ActionIcons& icons) {
 // "Arrange Windows\tCtrl+Alt+Super+A": QMenu shows the part after the tab
 // in its shortcut column. The keys are tilvar's global shortcuts, so they
 // are shown, not bound to the action.
-QString itemText(const MenuEntry& entry, const MenuBuild& build) {
+QString itemText(const MenuEntry& entry, const ShownShortcut& shortcut) {
     QString text = QString::fromStdString(entry.title);
     // A single "&" would become a mnemonic underline (application names).
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
-    if (!entry.shortcutName.empty() && build.shortcutText) {
-        const std::string keys = build.shortcutText(entry.shortcutName);
-        if (!keys.empty()) text += QLatin1Char('\t') + QString::fromStdString(keys);
-    }
+    const std::string keys = shownText(shortcut);
+    if (!keys.empty()) text += QLatin1Char('\t') + QString::fromStdString(keys);
     return text;
 }
 
 void addItem(QMenu& menu, const MenuEntry& entry, const MenuBuild& build) {
-    QAction* action = menu.addAction(iconOf(entry.icon, build.icons), itemText(entry, build));
+    const ShownShortcut shortcut = !entry.shortcutName.empty() && build.shortcut
+                                       ? build.shortcut(entry.shortcutName)
+                                       : ShownShortcut{};
+    QAction* action = menu.addAction(iconOf(entry.icon, build), itemText(entry, shortcut));
+    // The menu shows tooltips: a taken shortcut says why it does nothing.
+    if (shortcut.held) action->setToolTip(QString::fromStdString(heldNote(shortcut)));
     action->setEnabled(entry.enabled);
     action->setCheckable(entry.checkable);
     action->setChecked(entry.checked);
@@ -79,15 +85,6 @@ std::vector<QMenu*> buildMenu(QMenu& menu, const std::vector<MenuEntry>& entries
         }
     }
     return created;
-}
-
-QIcon applicationIcon(const std::string& bundleID) {
-    if (bundleID.empty()) return {};
-    for (const QString& name :
-         {QString::fromStdString(bundleID), QString::fromStdString(bundleID).toLower()}) {
-        if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
-    }
-    return {};
 }
 
 }  // namespace tilvar

@@ -1,8 +1,9 @@
 #pragma once
 
 // Makes the Qt menu from the menu's entries: one QAction per item, with its
-// icon, its shortcut's keys in the shortcut column, its check mark and its
-// enabled state exactly as the entry says; submenus likewise.
+// icon, its shortcut's keys in the shortcut column (marked, with a tooltip,
+// when another program holds them), its check mark and its enabled state
+// exactly as the entry says; submenus likewise.
 
 #include <QMenu>
 #include <QWidgetAction>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/menu/menu_model.h"
+#include "app/shortcuts/shown_shortcut.h"
 
 namespace tilvar {
 
@@ -20,8 +22,12 @@ struct MenuBuild {
     ActionIcons& icons;
     // The card's action, placed where the card entry is.
     QWidgetAction* card = nullptr;
-    // The keys of a named shortcut as text; empty when it has none.
-    std::function<std::string(const std::string& name)> shortcutText;
+    // The keys of a named shortcut (none when it has none), and whether
+    // another program holds them.
+    std::function<ShownShortcut(const std::string& name)> shortcut;
+    // The icon of an application, or of its window; by default the icon
+    // theme's for the application id.
+    std::function<QIcon(const std::string& appID, std::optional<WindowID> window)> appIcon;
     // Runs when an item is chosen.
     std::function<void(const MenuCommand&)> perform;
 };
@@ -30,9 +36,5 @@ struct MenuBuild {
 // caller deletes before the next build.
 std::vector<QMenu*> buildMenu(QMenu& menu, const std::vector<MenuEntry>& entries,
                               const MenuBuild& build);
-
-// The icon of an application by its id, from the icon theme; null when the
-// theme has none.
-QIcon applicationIcon(const std::string& bundleID);
 
 }  // namespace tilvar

@@ -103,8 +103,10 @@ void MenuCard::buildEmptyState() {
     rows->addWidget(note);
 }
 
-void MenuCard::setArrangeShortcut(const QString& keys) {
+void MenuCard::setArrangeShortcut(const ShownShortcut& shortcut) {
+    const QString keys = QString::fromStdString(shownText(shortcut));
     shortcut_->setText(keys);
+    shortcut_->setToolTip(QString::fromStdString(heldNote(shortcut)));
     shortcut_->setVisible(!keys.isEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include "app/menu/card_state.h"
 #include "app/menu/layout_button.h"
 #include "app/menu/layout_thumbnail.h"
+#include "app/shortcuts/shown_shortcut.h"
 
 class QHBoxLayout;
 
@@ -32,8 +33,9 @@ class MenuCard : public QWidget {
 
     void setState(const CardState& state);
     const CardState& state() const { return state_; }
-    // The arrange shortcut's keys, shown in the title row; empty for none.
-    void setArrangeShortcut(const QString& keys);
+    // The arrange shortcut's keys, shown in the title row (none without
+    // keys), marked when another program holds them.
+    void setArrangeShortcut(const ShownShortcut& shortcut);
     // Off: slots jump to a new arrangement.
     void setAnimated(bool animated) { thumbnail_->setAnimated(animated); }
 
@@ -41,6 +43,7 @@ class MenuCard : public QWidget {
     const std::vector<LayoutButtonWidget*>& buttons() const { return buttons_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
+    QLabel* shortcutLabel() const { return shortcut_; }
     bool isEmptyState() const { return state_.shown() == nullptr; }
 
   signals:

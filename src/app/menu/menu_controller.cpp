@@ -114,13 +114,16 @@ void MenuController::rebuild() {
             host_.coordinator().preview(focusedID_, std::nullopt, display_, Action::arrange());
         inputs.canUndo = host_.coordinator().canUndo();
         state_.preview = inputs.preview;
-        card_->setArrangeShortcut(QString::fromStdString(host_.shortcutText("arrange")));
+        card_->setArrangeShortcut(host_.shortcut("arrange"));
         card_->setState(state_);
     }
     inputs.primaryOverride = primaryOverride_;
 
     MenuBuild build{icons_, cardAction_,
-                    [this](const std::string& name) { return host_.shortcutText(name); },
+                    [this](const std::string& name) { return host_.shortcut(name); },
+                    [this](const std::string& appID, std::optional<WindowID> window) {
+                        return host_.applicationIcon(appID, window);
+                    },
                     [this](const MenuCommand& command) { perform(command); }};
     submenus_ = buildMenu(*menu_, menuEntries(inputs), build);
     emit rebuilt();

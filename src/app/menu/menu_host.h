@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
+
+#include "app/app_icons/app_icon.h"
 #include "app/menu/menu_model.h"
+#include "app/shortcuts/shown_shortcut.h"
 #include "arrange_core/arrange_coordinator.h"
 
 namespace tilvar {
@@ -28,8 +32,14 @@ class MenuHost {
     virtual std::optional<FrontmostApp> frontmostApp() = 0;
     virtual std::vector<std::string> ignoredApps() = 0;
     // The keys of a named global shortcut as the user reads them
-    // ("Ctrl+Alt+Super+A"); empty when it has none.
-    virtual std::string shortcutText(const std::string& name) = 0;
+    // ("Ctrl+Alt+Super+A"; no keys when it has none) and whether another
+    // program holds them.
+    virtual ShownShortcut shortcut(const std::string& name) = 0;
+    // The icon of an application, or of its window when given; null for none.
+    virtual QIcon applicationIcon(const std::string& appID, std::optional<WindowID> window) {
+        (void)window;
+        return appIcon(std::nullopt, appID);
+    }
     // Previews and whether an arrangement can be undone.
     virtual ArrangeCoordinator& coordinator() = 0;
 

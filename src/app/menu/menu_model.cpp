@@ -28,6 +28,15 @@ const std::vector<ActionSubmenu> kActionSubmenus{
       WA::bottomCenterSixth, WA::bottomRightSixth}},
 };
 
+std::optional<FrontmostApp> frontmostAppNamed(
+    const std::optional<std::string>& appID,
+    const std::function<std::optional<std::string>(const std::string&)>& names) {
+    if (!appID || appID->empty()) return std::nullopt;
+    std::optional<std::string> name = names ? names(*appID) : std::nullopt;
+    if (!name || name->empty()) name = *appID;
+    return FrontmostApp{*name, *appID};
+}
+
 namespace {
 
 using Action = ArrangeCoordinator::Action;
@@ -103,6 +112,7 @@ MenuEntry primarySubmenu(const Preview& preview, std::optional<WindowID> chosen)
         if (bundle != preview.bundleIDs.end()) {
             entry.icon.kind = MenuIcon::Kind::application;
             entry.icon.bundleID = bundle->second;
+            entry.icon.window = id;
         }
         windows.push_back(std::move(entry));
     }

@@ -5,6 +5,7 @@
 // it stands for. Built afresh on every opening from what the menu captured;
 // the Qt menu is made from it item by item.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,6 +23,12 @@ struct FrontmostApp {
     std::string bundleID;  // the application id
     friend bool operator==(const FrontmostApp&, const FrontmostApp&) = default;
 };
+
+// The application `appID` as the menu names it: by its desktop entry's
+// name when `names` knows one, else by the id; absent without an id.
+std::optional<FrontmostApp> frontmostAppNamed(
+    const std::optional<std::string>& appID,
+    const std::function<std::optional<std::string>(const std::string&)>& names);
 
 namespace menu_command {
 // Closes the menu and arranges with the action.
@@ -75,6 +82,9 @@ struct MenuIcon {
     int windowCount = 0;                           // Kind::layout
     Symbol symbol = Symbol::rectangle;             // Kind::symbol
     std::string bundleID;                          // Kind::application
+    // Kind::application: the window whose own icon serves when the
+    // application has none in its desktop entry or the icon theme.
+    std::optional<WindowID> window;
     friend bool operator==(const MenuIcon&, const MenuIcon&) = default;
 };
 

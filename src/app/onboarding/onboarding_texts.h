@@ -15,7 +15,7 @@ inline constexpr std::string_view headline = "Every window, in its place.";
 inline constexpr std::string_view summary =
     "tilvar arranges all windows on a display with one keystroke: Ctrl+Alt+Super+A. Press it "
     "again to try the next layout.";
-inline constexpr std::string_view granted = "Accessibility access granted";
+inline constexpr std::string_view granted = "Window access granted";
 inline constexpr std::string_view grantedHint =
     "Open the tilvar menu in the tray, or press Ctrl+Alt+Super+A.";
 inline constexpr std::string_view start = "Start using tilvar";

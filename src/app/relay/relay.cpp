@@ -33,32 +33,38 @@ std::optional<std::string> displayName() {
 int exitStatusOf(const json& answer) {
     const json outcome = answer.value("outcome", json());
     if (outcome == "arranged" || outcome == "restored" || outcome == "moved" ||
-        outcome == "atMinimumSize" || outcome == "preview") {
+        outcome == "atMinimumSize" || outcome == "preview" || outcome == "windows") {
         return exit_status::done;
     }
     if (outcome == "noWindowAccess") return exit_status::noWindowAccess;
     return exit_status::nothingToDo;
 }
 
-int finish(json answer, bool running, bool asJson) {
+int finish(json answer, bool running, bool asJson, const AnswerPrinter& print) {
     answer["running"] = running;
     if (asJson) {
         std::cout << toJsonLine(answer) << "\n";
     } else {
-        printAnswerText(answer, std::cout);
+        print(answer, std::cout);
     }
     return exitStatusOf(answer);
 }
 
-int runHere(const json& request, bool asJson) {
+// Whether the request changes something that the running app would have
+// remembered (undo, cycling): then running once is worth a note.
+bool acts(const json& request) {
+    return !request.contains("dryRun") && request.value("command", "") != "windows";
+}
+
+int runHere(const json& request, bool asJson, const AnswerPrinter& print) {
     std::optional<json> answer = runOnce(request, std::cerr);
     if (!answer) return exit_status::noWindowAccess;
     if (answer->value("ok", false) != true) {
         std::cerr << "tilvar: " << answer->value("error", "") << "\n";
         return exit_status::badUsage;
     }
-    const int status = finish(*answer, false, asJson);
-    if (!request.contains("dryRun")) std::cerr << kNotRunningNote << "\n";
+    const int status = finish(*answer, false, asJson, print);
+    if (acts(request)) std::cerr << kNotRunningNote << "\n";
     return status;
 }
 
@@ -99,11 +105,15 @@ std::variant<json, int> ask(const std::string& display, const json& request,
 }
 
 int relay(const json& request, bool asJson) {
+    return relay(request, asJson, printAnswerText);
+}
+
+int relay(const json& request, bool asJson, const AnswerPrinter& print) {
     auto display = displayName();
-    if (!display) return runHere(request, asJson);
-    auto answer = ask(*display, request, [&] { return runHere(request, asJson); });
+    if (!display) return runHere(request, asJson, print);
+    auto answer = ask(*display, request, [&] { return runHere(request, asJson, print); });
     if (int* status = std::get_if<int>(&answer)) return *status;
-    return finish(std::get<json>(std::move(answer)), true, asJson);
+    return finish(std::get<json>(std::move(answer)), true, asJson, print);
 }
 
 int relayToRunning(const json& request, const char* notRunning) {

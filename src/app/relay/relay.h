@@ -5,6 +5,8 @@
 // through the same delegate. Either way the answer has one form
 // (app/session/command_answer.h, plus "running") and is printed the same way.
 
+#include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 
 namespace tilvar {
@@ -13,6 +15,9 @@ namespace tilvar {
 // that didn't fit (or planned, for a dry run), or with `asJson` the answer as
 // one line. Returns the exit status.
 int relay(const nlohmann::json& request, bool asJson);
+// The same with a printer of its own for the text form of the answer.
+using AnswerPrinter = std::function<void(const nlohmann::json& answer, std::ostream& out)>;
+int relay(const nlohmann::json& request, bool asJson, const AnswerPrinter& print);
 
 // Asks the running app to carry out `request`, which only a running app can
 // (open its menu, a window): without one, prints `notRunning` and returns

@@ -105,6 +105,13 @@ void printStatus(const json& status) {
         std::cout << shortcutLine(entry) << "\n";
     }
     if (unbound > 0) std::cout << "  " << unbound << " commands have no shortcut.\n";
+    // An older running tilvar answers without it.
+    const json held = status.value("heldShortcuts", json());
+    const json message = held.is_object() ? held.value("message", json()) : json();
+    if (message.is_string()) {
+        std::cout << printable(message.get<std::string>())
+                  << " (`tilvar settings --pane shortcuts` opens them.)\n";
+    }
 }
 
 // Without an answer from the running app, what this process can see itself;

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/app_icons/app_icon.h"
+#include "app/app_icons/window_icon.h"
 #include "app/app_names/app_names.h"
 #include "app/control/control_client.h"
 #include "app/control/control_paths.h"
@@ -28,8 +30,10 @@
 #include "app/resident/updater.h"
 #include "app/session/command_requests.h"
 #include "app/session/desktop_session.h"
+#include "app/session/window_listing.h"
 #include "app/settings_window/settings_window_controller.h"
 #include "app/shortcuts/global_shortcuts.h"
+#include "app/shortcuts/held_shortcuts.h"
 #include "app/shortcuts/running_window_manager.h"
 #include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
@@ -48,18 +52,30 @@ namespace tilvar {
 namespace {
 
 constexpr int kNoDisplayStatus = 3;
+// Long enough to read the first start's word on taken shortcuts.
+constexpr std::chrono::seconds kFirstStartNoticeDuration{8};
+// The icons of the menu's and the Apps pane's rows.
+constexpr int kRowIconSize = 16;
 
 // Qt must not read tilvar's own arguments; it gets the program name alone.
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
 
-// The application of the focused window (or of the last one before tilvar's own).
-std::optional<FrontmostApp> frontmostApp(Connection& connection,
-                                         const FrontmostAppTracker& tracker) {
+// The application of the focused window (or of the last one before
+// tilvar's own), named as its desktop entry names it.
+std::optional<FrontmostApp> frontmostApp(Connection& connection, const FrontmostAppTracker& tracker,
+                                         const WindowDiscovery::AppNameLookup& names) {
     auto window = WindowDiscovery(connection).focusedWindow(&tracker);
-    if (!window || !window->bundleID) return std::nullopt;
-    return FrontmostApp{window->appName.empty() ? *window->bundleID : window->appName,
-                        *window->bundleID};
+    if (!window) return std::nullopt;
+    return frontmostAppNamed(window->bundleID, names);
+}
+
+// The first start tells which of the installed shortcuts another program
+// (the window manager, usually) already holds; the grabs have answered by now.
+std::optional<HeldShortcutsNotice> firstStartNotice(bool firstStart, DesktopSession& session) {
+    if (!firstStart) return std::nullopt;
+    return heldShortcutsNotice(session.settings().shortcutPreset(),
+                               shortcutReadings(session.shortcuts()));
 }
 
 // Starting tilvar again while it runs brings up its settings (or the
@@ -83,6 +99,10 @@ SettingsWindowServices settingsServices(Connection& connection, DesktopSession& 
     };
     services.runningApps = [&connection] { return runningApplicationIDs(connection); };
     services.appInfo = [names](const std::string& id) { return names->find(id); };
+    services.windowIcon = [&connection](const std::string& id) {
+        auto window = windowOfApp(connection, id);
+        return window ? readWindowIcon(connection, *window, 20) : QImage();
+    };
     services.displays = [&session] { return session.desktop().displays(); };
     services.conflictingWindowManager = [&session] {
         return session.delegate().conflictingWindowManager();
@@ -153,8 +173,19 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     DesktopSession session(*connection, {scheduler, presenter, &tracker, true});
     Subscription feed = feedEvents(*connection, *session.grabs());
     ActionIcons icons;
+    auto names = std::make_shared<AppNames>(AppNames::fromEnvironment());
+    const WindowDiscovery::AppNameLookup appNames = [names](const std::string& id) {
+        return names->displayName(id);
+    };
     DelegateMenuHost menuHost(session.delegate(), session.desktop(), session.shortcuts(),
-                              [&] { return frontmostApp(*connection, tracker); });
+                              [&] { return frontmostApp(*connection, tracker, appNames); });
+    menuHost.setIconLookup(
+        [&connection, names](const std::string& appID, std::optional<WindowID> window) {
+            QIcon icon = appIcon(names->find(appID), appID);
+            // The window's own icon costs a round trip: only when nothing else has one.
+            if (!icon.isNull() || !window) return icon;
+            return appIcon(std::nullopt, {}, readWindowIcon(*connection, *window, kRowIconSize));
+        });
     MenuController menu(menuHost, icons);
     menu.setVisible(session.settings().showMenuBarIcon());
     QObject::connect(&session.settings(), &Settings::showMenuBarIconChanged, &menu,
@@ -165,9 +196,13 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
         [&] {
             return statusJson({true, static_cast<long>(::getpid()), connection.get(),
                                &session.shortcuts(), session.grabs(), session.store().file(),
-                               TrayStatus{MenuController::isTrayAvailable(), menu.isIconShown()}});
+                               TrayStatus{MenuController::isTrayAvailable(), menu.isIconShown()},
+                               session.settings().shortcutPreset()});
         });
     requests.setMenuOpener([&menu] { menu.popupAtPointer(); });
+    requests.setWindowList([&session](const std::optional<std::string>& display) {
+        return windowListingAnswer(session, display);
+    });
     control = &requests;
     Updater updater;
     SettingsWindowController settingsWindow(settingsServices(*connection, session, presenter));
@@ -201,9 +236,14 @@ int runResidentApp(const char* programName, const ResidentOptions& options) {
     });
     QuitOnSignals quitOnSignals;
 
+    const bool firstStart = !session.shortcuts().isInitialized();
     session.delegate().launch(runningWindowManager(runningApplicationIDs(*connection)));
+    const auto notice = firstStartNotice(firstStart, session);
+    if (notice) overlay.show(noticeSummary(*notice), kFirstStartNoticeDuration);
     if (options.printMessages) {
         std::cerr << startLine(*connection, session.shortcuts()) << std::endl;
+        // Indented, as part of the start: not one of the commands' messages.
+        if (notice) std::cerr << "  " << noticeMessage(*notice) << std::endl;
     }
     int status = QApplication::exec();
     control = nullptr;

@@ -1,7 +1,9 @@
 #include "app/resident/status_report.h"
 
 #include "app/commands/command.h"
+#include "app/commands/command_title.h"
 #include "app/shortcuts/global_shortcuts.h"
+#include "app/shortcuts/held_shortcuts.h"
 #include "app/shortcuts/shortcut.h"
 #include "app/shortcuts/shortcut_store.h"
 #include "app/version.h"
@@ -36,7 +38,11 @@ json shortcutsJson(const ShortcutStore& shortcuts, const GlobalShortcuts* grabs)
     for (const Command& command : allCommands) {
         const std::string name = command.shortcutName();
         auto shortcut = shortcuts.shortcut(name);
-        json entry = {{"name", name}, {"shortcut", nullptr}, {"grab", nullptr}};
+        json entry = {{"name", name},
+                      {"title", commandTitle(command)},
+                      {"shortcut", nullptr},
+                      {"grab", nullptr},
+                      {"held", shownShortcut(shortcuts, name).held}};
         if (shortcut) entry["shortcut"] = shortcutText(*shortcut).toStdString();
         std::optional<GrabState> state = grabs ? grabs->grabState(name) : std::nullopt;
         if (state) {
@@ -47,6 +53,21 @@ json shortcutsJson(const ShortcutStore& shortcuts, const GlobalShortcuts* grabs)
         list.push_back(std::move(entry));
     }
     return list;
+}
+
+json heldJson(const ShortcutStore& shortcuts, ShortcutPreset preset) {
+    auto notice = heldShortcutsNotice(preset, shortcutReadings(shortcuts));
+    if (!notice) return nullptr;
+    json held = json::array();
+    for (const ShortcutReading& reading : notice->held)
+        held.push_back(reading.name);
+    json offers = json::array();
+    for (ShortcutPreset offer : notice->offers)
+        offers.push_back(std::string(rawValue(offer)));
+    return {{"preset", std::string(rawValue(notice->preset))},
+            {"held", std::move(held)},
+            {"offers", std::move(offers)},
+            {"message", noticeMessage(*notice)}};
 }
 
 }  // namespace
@@ -66,6 +87,8 @@ json statusJson(const StatusInputs& inputs) {
         {"settingsFile", inputs.settingsFile.string()},
         {"shortcuts",
          inputs.shortcuts ? shortcutsJson(*inputs.shortcuts, inputs.grabs) : json::array()},
+        {"heldShortcuts",
+         inputs.shortcuts ? heldJson(*inputs.shortcuts, inputs.preset) : json(nullptr)},
         {"tray", inputs.tray
                      ? json{{"found", inputs.tray->found}, {"iconShown", inputs.tray->iconShown}}
                      : json(nullptr)},

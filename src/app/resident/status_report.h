@@ -9,17 +9,26 @@
 //   {"ok": true, "running": true, "pid": 4242, "display": ":1",
 //    "windowAccess": {"allowed": true, "windowManager": "Openbox", "problem": ""},
 //    "settingsFile": "/home/me/.config/tilvar/settings.json",
-//    "shortcuts": [{"name": "arrange", "shortcut": "Ctrl+Alt+Super+A", "grab": "grabbed"}, ...],
+//    "shortcuts": [{"name": "arrange", "title": "Arrange Windows",
+//                   "shortcut": "Ctrl+Alt+Super+A", "grab": "grabbed", "held": false}, ...],
+//    "heldShortcuts": {"preset": "rectangle", "held": ["window-leftHalf", ...],
+//                      "offers": ["spectacle", "none"], "message": "Another program holds …"},
 //    "tray": {"found": true, "iconShown": true}, "version": "0.1.0"}
 //
 // "shortcut" is null for a command without one; "grab" is one of "grabbed",
 // "conflict" (another program holds the keys), "noKey", "duplicate",
-// "suspended", "failed", or null when unknown or unbound. "tray" is null
-// when tilvar does not run: only the running app can look for a tray.
+// "suspended", "failed", or null when unknown or unbound; "held" is true
+// exactly when another program holds the keys bound now. "heldShortcuts"
+// says which are held and which presets could replace the window
+// shortcuts (held_shortcuts.h); null when none is held or tilvar does not
+// run. "tray" is null when tilvar does not run: only the running app can
+// look for a tray.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include "app/commands/shortcut_preset.h"
 
 namespace tilvar {
 
@@ -40,6 +49,8 @@ struct StatusInputs {
     const GlobalShortcuts* grabs = nullptr;  // null when nothing is grabbed here
     std::filesystem::path settingsFile;
     std::optional<TrayStatus> tray;  // known to the running app only
+    // The preset of the window shortcuts, for what could replace held ones.
+    ShortcutPreset preset = ShortcutPreset::none;
 };
 
 nlohmann::json statusJson(const StatusInputs& inputs);

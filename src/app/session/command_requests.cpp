@@ -41,6 +41,7 @@ void CommandRequests::handle(const json& request, const Reply& reply) {
         }
         return delegate_.perform(Command::window(*action), answer);
     }
+    if (*command == "windows" && windowList_) return listWindows(request, reply);
     if (*command == "status" && status_) return reply(status_());
     if (*command == "menu" && openMenu_) {
         openMenu_();
@@ -68,6 +69,15 @@ void CommandRequests::showSettings(const json& request, const Reply& reply) {
                                   "and about"));
     }
     reply(json{{"ok", true}, {"outcome", "settingsShown"}, {"pane", *shown}});
+}
+
+void CommandRequests::listWindows(const json& request, const Reply& reply) {
+    std::optional<std::string> display;
+    if (request.contains("display")) {
+        display = textField(request, "display");
+        if (!display) return reply(controlError("\"display\" must be a display's name"));
+    }
+    reply(windowList_(display));
 }
 
 void CommandRequests::arrange(Action action, const json& request, const Reply& reply) {

@@ -8,6 +8,10 @@
 //   {"command": "layout", "layout": "grid", "display"?: NAME, "dryRun"?: true}
 //   {"command": "undo"}
 //   {"command": "action", "action": "leftHalf"}
+//   {"command": "windows", "display"?: NAME}
+//                                    what an arrangement would take
+//                                    (window_listing.h; only where a
+//                                    window list is given)
 //   {"command": "status"}            (only where a status source is given)
 //   {"command": "menu"}              opens the tray menu at the pointer (only
 //                                    where a menu opener is given)
@@ -47,6 +51,9 @@ class CommandRequests {
         : delegate_(delegate), findDisplay_(std::move(findDisplay)), status_(std::move(status)) {}
 
     void setWindows(Windows windows) { windows_ = std::move(windows); }
+    // What "windows" answers, for the named display or the arrange display.
+    using WindowList = std::function<nlohmann::json(const std::optional<std::string>& display)>;
+    void setWindowList(WindowList list) { windowList_ = std::move(list); }
     // What "menu" does: the resident app's menu at the pointer.
     void setMenuOpener(std::function<void()> open) { openMenu_ = std::move(open); }
 
@@ -56,12 +63,14 @@ class CommandRequests {
     void arrange(ArrangeCoordinator::Action action, const nlohmann::json& request,
                  const Reply& reply);
     void showSettings(const nlohmann::json& request, const Reply& reply);
+    void listWindows(const nlohmann::json& request, const Reply& reply);
 
     AppDelegate& delegate_;
     DisplayLookup findDisplay_;
     StatusSource status_;
     std::function<void()> openMenu_;
     Windows windows_;
+    WindowList windowList_;
 };
 
 }  // namespace tilvar

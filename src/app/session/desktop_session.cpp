@@ -40,6 +40,7 @@ std::unique_ptr<GlobalShortcuts> grabsIf(bool grabKeys, Connection& connection,
 
 DesktopSession::DesktopSession(Connection& connection, Options options)
     : connection_(connection),
+      appNames_(environmentAppNames()),
       // Only the resident app owns the file (and moves a corrupt one aside);
       // a command run once leaves it as it found it.
       store_(settingsFilePath(),
@@ -57,9 +58,8 @@ DesktopSession::DesktopSession(Connection& connection, Options options)
                                       windowActions_, desktop_, options.presenter, grabs_.get(),
                                       BootClock::now, options.resident}) {
     // Applications are named as the desktop names them.
-    auto appName = environmentAppNames();
-    backend_->setAppNameLookup(appName);
-    windowActions_.setAppNameLookup(appName);
+    backend_->setAppNameLookup(appNames_);
+    windowActions_.setAppNameLookup(appNames_);
     reportSettingsFile(store_, options.presenter);
     if (options.resident) pointAutostartHere(options.presenter);
 }

@@ -51,6 +51,9 @@ class DesktopSession {
     ShortcutStore& shortcuts() { return shortcuts_; }
     JsonStore& store() { return store_; }
     DelegateDesktop& desktop() { return desktop_; }
+    Connection& connection() { return connection_; }
+    // Display names of application ids, from the desktop entries.
+    const WindowDiscovery::AppNameLookup& appNames() const { return appNames_; }
     // Null unless the session grabs keys.
     GlobalShortcuts* grabs() { return grabs_.get(); }
     // A connected display by name, uuid or number.
@@ -58,6 +61,7 @@ class DesktopSession {
 
   private:
     Connection& connection_;
+    WindowDiscovery::AppNameLookup appNames_;
     JsonStore store_;
     Settings settings_;
     ShortcutStore shortcuts_;

@@ -8,6 +8,7 @@
 #include "app/delegate/message_presenter.h"
 #include "app/session/command_requests.h"
 #include "app/session/desktop_session.h"
+#include "app/session/window_listing.h"
 #include "app/x11/open_display.h"
 #include "window_kit/connection.h"
 #include "window_kit/poll_loop.h"
@@ -40,6 +41,9 @@ std::optional<nlohmann::json> runOnce(const nlohmann::json& request, std::ostrea
     DesktopSession session(*connection, {loop, presenter});
     CommandRequests requests(session.delegate(), [&session](const std::string& name) {
         return session.findDisplay(name);
+    });
+    requests.setWindowList([&session](const std::optional<std::string>& display) {
+        return windowListingAnswer(session, display);
     });
     std::optional<nlohmann::json> answer;
     requests.handle(request, [&answer](nlohmann::json a) { answer = std::move(a); });

@@ -1,7 +1,8 @@
 #pragma once
 
 // How an application id shows in the Apps pane: the name and icon of its
-// desktop entry, else the id itself and a generic application icon.
+// desktop entry, else the id itself and the icon of the theme or of one of
+// its windows; no icon at all when none of these has one.
 
 #include <QIcon>
 #include <QString>
@@ -12,9 +13,11 @@
 
 namespace tilvar {
 
+struct SettingsWindowServices;
+
 QString appDisplayName(const std::string& id, const std::optional<AppNames::App>& app);
-// The entry's icon (a theme name or a file), else the theme's generic
-// application icon, else a drawn dashed square.
-QIcon appIcon(const std::optional<AppNames::App>& app);
+// Null when the application has no icon anywhere.
+QIcon appIcon(const SettingsWindowServices& services, const std::string& id,
+              const std::optional<AppNames::App>& app);
 
 }  // namespace tilvar

@@ -66,7 +66,7 @@ void AppList::rebuild() {
     for (std::size_t i = 0; i < ids_.size(); ++i) {
         const std::string id = ids_[i];
         const auto info = infoOf(services_, id);
-        auto* row = new AppRow(appIcon(info), appDisplayName(id, info), reorderable_,
+        auto* row = new AppRow(appIcon(services_, id, info), appDisplayName(id, info), reorderable_,
                                canMoveUp(i, ids_.size()), canMoveDown(i, ids_.size()), this);
         connect(row, &AppRow::moveUpRequested, this, [this, i] { write(movedUp(ids_, i)); });
         connect(row, &AppRow::moveDownRequested, this, [this, i] { write(movedDown(ids_, i)); });
@@ -101,7 +101,7 @@ void AppList::fillAddMenu() {
         addMenu_->addAction(QStringLiteral("No other apps are running"))->setEnabled(false);
     }
     for (const RunningApp& app : choices) {
-        QAction* action = addMenu_->addAction(appIcon(infoOf(services_, app.id)),
+        QAction* action = addMenu_->addAction(appIcon(services_, app.id, infoOf(services_, app.id)),
                                               QString::fromStdString(app.name).replace('&', "&&"));
         connect(action, &QAction::triggered, this,
                 [this, id = app.id] { write(withAppended(ids_, {id})); });

@@ -76,10 +76,14 @@ AppRow::AppRow(const QIcon& icon, const QString& name, bool reorderable, bool ca
         handle->setCursor(Qt::OpenHandCursor);
         layout->addWidget(handle);
     }
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(icon.pixmap(20, 20));
-    iconLabel->setFixedSize(20, 20);
-    layout->addWidget(iconLabel);
+    // No placeholder for a missing icon: an empty square reads as a check box.
+    if (!icon.isNull()) {
+        auto* iconLabel = new QLabel(this);
+        iconLabel->setObjectName(QStringLiteral("icon"));
+        iconLabel->setPixmap(icon.pixmap(20, 20));
+        iconLabel->setFixedSize(20, 20);
+        layout->addWidget(iconLabel);
+    }
     layout->addWidget(new QLabel(name, this));
     layout->addStretch(1);
     remove_->setIcon(minusCircle(palette()));

@@ -33,7 +33,7 @@ std::string diagnostics(const DiagnosticsFacts& f) {
     const std::vector<std::string> lines{
         "tilvar " + f.version,
         system,
-        std::string("Accessibility: ") + (f.windowAccess ? "allowed" : "not allowed"),
+        std::string("Window access: ") + (f.windowAccess ? "allowed" : "not allowed"),
         displaysLine(f.displays),
         "Arrange target: " + std::string(rawValue(f.arrangeTarget)) + ", gap " + whole(f.gap) +
             ", margin " + whole(f.outerMargin) + ", master " + whole(f.masterRatio * 100) +

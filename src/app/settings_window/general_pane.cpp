@@ -28,7 +28,7 @@ GeneralPane::GeneralPane(const SettingsWindowServices& services, QWidget* parent
 
     firstSection_ = addSection();
     launchAtLogin_ = toggle(QStringLiteral("Launch tilvar at login"), firstSection_);
-    showInTray_ = toggle(QStringLiteral("Show tilvar in the menu bar"), firstSection_);
+    showInTray_ = toggle(QStringLiteral("Show tilvar in the tray"), firstSection_);
 
     FormSection* arranging = addSection(QStringLiteral("Arranging"));
     arrangeTarget_ = new QComboBox;

@@ -31,11 +31,16 @@ void splitRectangle(QPainter& p) {
     p.drawLine(QPointF(4.5, 11), QPointF(17.5, 11));
 }
 
-void command(QPainter& p) {
-    // Four loops around a square, as the command key's sign.
-    for (QPointF corner : {QPointF(7, 7), QPointF(15, 7), QPointF(7, 15), QPointF(15, 15)})
-        p.drawEllipse(corner, 2.2, 2.2);
-    p.drawRect(QRectF(8.6, 8.6, 4.8, 4.8));
+void keyboard(QPainter& p) {
+    p.drawRoundedRect(QRectF(3.5, 6.5, 15, 10), 1.8, 1.8);
+    // Two rows of keys, then the space bar.
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 2; ++row) {
+        for (int key = 0; key < 5; ++key)
+            p.drawRect(QRectF(5.4 + key * 2.4, 8.4 + row * 2.5, 1.5, 1.5));
+    }
+    p.drawRect(QRectF(7.8, 13.4, 6.4, 1.5));
 }
 
 void appCheck(QPainter& p) {
@@ -68,7 +73,7 @@ void glyph(QPainter& p, SettingsPane pane) {
         case SettingsPane::layouts:
             return splitRectangle(p);
         case SettingsPane::shortcuts:
-            return command(p);
+            return keyboard(p);
         case SettingsPane::apps:
             return appCheck(p);
         case SettingsPane::updates:

@@ -5,6 +5,7 @@
 // functions in tests. Every function is optional; a missing one reads as
 // "nothing there".
 
+#include <QImage>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -36,6 +37,8 @@ struct SettingsWindowServices {
     std::function<std::vector<std::string>()> runningApps;
     // The desktop entry's name and icon of an application id.
     std::function<std::optional<AppNames::App>(const std::string&)> appInfo;
+    // The icon a running window of the application carries; null for none.
+    std::function<QImage(const std::string&)> windowIcon;
     std::function<std::vector<DisplayInfo>()> displays;
     // The other running window manager found at launch.
     std::function<std::optional<std::string>()> conflictingWindowManager;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/command.h"
+#include "app/commands/command_title.h"
 #include "layout_engine/window_action.h"
 
 namespace tilvar {
@@ -28,11 +29,5 @@ struct ShortcutSection {
 // "Arrange", then "Halves", "Corners", "Thirds", "Fourths", "Sixths", "Size",
 // "Position" and "Displays"; every command exactly once.
 const std::vector<ShortcutSection>& shortcutSections();
-
-// "Arrange Windows", "Next Layout", …; a window command takes its action's title.
-std::string commandTitle(const Command& command);
-// The title of the command behind a shortcut name; the name itself for a
-// name this version does not know.
-std::string shortcutTitle(std::string_view name);
 
 }  // namespace tilvar

@@ -131,6 +131,12 @@ TEST_F(Delegate, ArrangingSaysWhatHappenedAndHowToUndoIt) {
     EXPECT_EQ(presenter.messages.back(), "Restored 3 windows");
 }
 
+TEST_F(Delegate, AnUndoHintWhoseKeysAnotherProgramHoldsIsMarked) {
+    shortcuts.setConflict("undoArrange", shortcuts.shortcut(Command::undo()));
+    CommandReport report = perform(Command::arrange());
+    EXPECT_TRUE(report.text.ends_with(" \u00B7 Ctrl+Alt+Super+Z (taken) to undo")) << report.text;
+}
+
 TEST_F(Delegate, RememberedLayoutsAreSavedAfterArrangingAndUndoing) {
     perform(Command::arrange());
     EXPECT_EQ(storedLayouts(), nlohmann::json::object());

@@ -62,7 +62,7 @@ TEST_F(Card, EveryElementHasAnAccessibleNameAndDescription) {
     CardState state;
     state.preview = preview(LayoutID::columns);
     show(state);
-    card.setArrangeShortcut("Ctrl+Alt+Super+A");
+    card.setArrangeShortcut({"Ctrl+Alt+Super+A", false});
     ASSERT_EQ(card.buttons().size(), 3u);
     EXPECT_EQ(card.buttons()[1]->accessibleName(), "Arrange as Master + Stack");
     EXPECT_EQ(card.buttons()[1]->toolTip(), "Master + Stack");

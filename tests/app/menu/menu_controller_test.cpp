@@ -71,6 +71,30 @@ TEST_F(TrayMenu, OpensWithTheCardAndEveryItem) {
     }
 }
 
+TEST_F(TrayMenu, ShortcutsAnotherProgramHoldsAreMarkedWhereverShown) {
+    const QKeyCombination left(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Left);
+    shortcuts.setConflict("window-leftHalf", left);
+    shortcuts.setConflict("arrange", shortcuts.shortcut(Command::arrange()));
+    open();
+    EXPECT_EQ(item("Left")->text(), "Left\tCtrl+Alt+Left (taken)");
+    EXPECT_EQ(item("Left")->toolTip(),
+              "Another program holds Ctrl+Alt+Left, so it does nothing in tilvar.");
+    EXPECT_EQ(item("Arrange Windows")->text(), "Arrange Windows\tCtrl+Alt+Super+A (taken)");
+    EXPECT_EQ(item("Right")->text(), "Right\tCtrl+Alt+Right");
+    EXPECT_EQ(controller->card().shortcutLabel()->text(), "Ctrl+Alt+Super+A (taken)");
+    EXPECT_FALSE(controller->card().shortcutLabel()->toolTip().isEmpty());
+
+    // Once the keys are free again (the window manager let them go), the
+    // next opening shows them plain.
+    close();
+    shortcuts.setConflict("window-leftHalf", std::nullopt);
+    shortcuts.setConflict("arrange", std::nullopt);
+    open();
+    EXPECT_EQ(item("Left")->text(), "Left\tCtrl+Alt+Left");
+    EXPECT_EQ(controller->card().shortcutLabel()->text(), "Ctrl+Alt+Super+A");
+    EXPECT_TRUE(controller->card().shortcutLabel()->toolTip().isEmpty());
+}
+
 TEST_F(TrayMenu, ArrangeWindowsAppliesExactlyTheCardsLayout) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "preview_fixture.h"
 
@@ -241,6 +242,8 @@ TEST(MenuModel, PrimaryWindowSubmenu) {
                                         "App 2 \u2013 title 2"}));
     EXPECT_EQ(primary->children[3].command, MenuCommand(menu_command::ChoosePrimary{WindowID{2}}));
     EXPECT_EQ(primary->children[3].icon.bundleID, "app2");
+    // The window's own icon serves where the application has none elsewhere.
+    EXPECT_EQ(primary->children[3].icon.window, WindowID{2});
     EXPECT_EQ(primary->children[0].command, MenuCommand(menu_command::ChoosePrimary{std::nullopt}));
 
     inputs.primaryOverride = 1;
@@ -275,6 +278,36 @@ TEST(MenuModel, WindowActionItemsCarryTheirShortcutAndPictogram) {
     EXPECT_EQ(find(menuEntries(trusted(std::nullopt)), "Rotate Windows")->shortcutName, "rotate");
     EXPECT_EQ(find(menuEntries(trusted(std::nullopt)), "Undo Arrange")->shortcutName,
               "undoArrange");
+}
+
+// The "Ignore …" item names the application as the card and the Apps pane
+// do: by its desktop entry.
+TEST(FrontmostAppNamed, NamesByTheDesktopEntryElseTheID) {
+    const std::map<std::string, std::string> entries{
+        {"Gedit", "gedit"}, {"gnome-text-editor", "Text Editor"}, {"Blank", ""}};
+    auto names = [&](const std::string& id) -> std::optional<std::string> {
+        auto found = entries.find(id);
+        return found == entries.end() ? std::nullopt : std::optional(found->second);
+    };
+    struct Row {
+        const char* name;
+        std::optional<std::string> appID;
+        std::optional<FrontmostApp> app;
+    };
+    const Row rows[] = {
+        {"entry named by class", "Gedit", FrontmostApp{"gedit", "Gedit"}},
+        {"entry of another name", "gnome-text-editor",
+         FrontmostApp{"Text Editor", "gnome-text-editor"}},
+        {"no entry", "XTerm", FrontmostApp{"XTerm", "XTerm"}},
+        {"an entry without a name", "Blank", FrontmostApp{"Blank", "Blank"}},
+        {"no application id", std::nullopt, std::nullopt},
+        {"an empty id", std::string(), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(frontmostAppNamed(row.appID, names), row.app);
+    }
+    EXPECT_EQ(frontmostAppNamed("XTerm", {}), (FrontmostApp{"XTerm", "XTerm"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "settings_fixture.h"
@@ -54,6 +55,22 @@ TEST_F(AppsPaneTest, RowsShowDesktopNamesOrTheIdAndOfferTheirActions) {
     EXPECT_EQ(actionsOf(ignored[0]), QStringList{"Remove"}) << "the ignored list keeps no order";
     EXPECT_FALSE(pane.ignored()->acceptDrops());
     EXPECT_TRUE(pane.primary()->acceptDrops());
+}
+
+TEST_F(AppsPaneTest, ARowWithoutAnIconHasNoSquareWhereTheIconWouldBe) {
+    // No icon theme on the offscreen platform: only a window's own icon.
+    QImage own(16, 16, QImage::Format_ARGB32);
+    own.fill(Qt::red);
+    services.windowIcon = [&](const std::string& id) { return id == "TestApp" ? own : QImage(); };
+    settings.setPrimaryApps({"TestApp", "NoSuchApp"});
+    AppsPane pane(services);
+
+    const auto rows = pane.primary()->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    auto* icon = rows[0]->findChild<QLabel*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr) << "a running window's icon";
+    EXPECT_EQ(icon->pixmap().toImage().pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("icon")), nullptr);
 }
 
 TEST_F(AppsPaneTest, MoveUpAndDownAtTheEndsDoNothing) {

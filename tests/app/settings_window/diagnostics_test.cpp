@@ -48,7 +48,7 @@ TEST(Diagnostics, EightLinesWithoutATrailingLineFeed) {
               (std::vector<std::string>{
                   "tilvar 1.4.0 (52)",
                   "Linux 6.1.0-18-amd64 (x86_64), Openbox",
-                  "Accessibility: allowed",
+                  "Window access: allowed",
                   "Displays: DELL U2720Q 1920x1080, DP-2 1280x1024",
                   // Fractions are dropped: 0.57 * 100 is 56.99…, so 56.
                   "Arrange target: displayWithFocusedWindow, gap 7, margin 12, master 56%, max 4",
@@ -68,7 +68,7 @@ TEST(Diagnostics, LinesThatDependOnState) {
         {"no window manager: nothing after the architecture",
          [](DiagnosticsFacts& f) { f.windowManager.reset(); }, 1, "Linux 6.1.0-18-amd64 (x86_64)"},
         {"no access", [](DiagnosticsFacts& f) { f.windowAccess = false; }, 2,
-         "Accessibility: not allowed"},
+         "Window access: not allowed"},
         {"no display: nothing after the colon", [](DiagnosticsFacts& f) { f.displays.clear(); }, 3,
          "Displays: "},
         {"defaults", [](DiagnosticsFacts&) {}, 4,

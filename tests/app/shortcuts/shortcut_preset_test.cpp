@@ -21,8 +21,8 @@ std::string textOf(std::optional<QKeyCombination> shortcut) {
 TEST(ShortcutPreset, RawValuesAndTitles) {
     EXPECT_EQ(shortcutPresetFromRawValue("none"), ShortcutPreset::none);
     EXPECT_EQ(shortcutPresetFromRawValue("Spectacle"), std::nullopt);
-    EXPECT_EQ(title(ShortcutPreset::spectacle), "Spectacle style (Alt+Super arrows)");
-    EXPECT_EQ(title(ShortcutPreset::rectangle), "Rectangle style (Ctrl+Alt arrows)");
+    EXPECT_EQ(title(ShortcutPreset::spectacle), "Alt+Super + arrows");
+    EXPECT_EQ(title(ShortcutPreset::rectangle), "Ctrl+Alt + arrows");
     EXPECT_EQ(title(ShortcutPreset::none), "No window shortcuts");
 }
 

@@ -38,7 +38,7 @@ TEST(ConfirmDialog, AsksAndOnlyItsButtonConfirms) {
     };
     const Row rows[] = {
         {"replace, confirmed", replaceConfirmation(ShortcutPreset::spectacle),
-         "Use Spectacle style (Alt+Super arrows)", true},
+         "Use Alt+Super + arrows", true},
         {"replace, cancelled", replaceConfirmation(ShortcutPreset::spectacle), "Cancel", false},
         {"replace, Escape", replaceConfirmation(ShortcutPreset::spectacle), "Escape", false},
         {"replace, Return", replaceConfirmation(ShortcutPreset::spectacle), "Return", true},

@@ -73,7 +73,7 @@ TEST(ShortcutsPaneModel, QuestionsName) {
               (Confirmation{"Replace window shortcuts?",
                             "Your custom window shortcuts are replaced. Arrange shortcuts stay as "
                             "they are.",
-                            "Use Rectangle style (Ctrl+Alt arrows)", false}));
+                            "Use Ctrl+Alt + arrows", false}));
     EXPECT_EQ(replaceConfirmation(ShortcutPreset::none).confirmButton, "Use No window shortcuts");
     EXPECT_EQ(clearConfirmation(), (Confirmation{"Clear all window shortcuts?",
                                                  "Window actions stay available from the menu.",

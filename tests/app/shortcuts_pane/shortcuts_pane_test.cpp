@@ -81,7 +81,7 @@ TEST_F(ShortcutsPaneTest, SectionsRowsAndWhatTheyShow) {
     EXPECT_EQ(text(Command::window(WindowAction::centerHalf)), "");
     EXPECT_EQ(row(Command::window(WindowAction::leftHalf)).recorder()->accessibleName(),
               "Left shortcut");
-    EXPECT_EQ(pane->presetPicker()->currentText(), "Rectangle style (Ctrl+Alt arrows)");
+    EXPECT_EQ(pane->presetPicker()->currentText(), "Ctrl+Alt + arrows");
     EXPECT_EQ(pane->presetPicker()->accessibleName(), "Window shortcuts");
     // No other window-snapping tool was found.
     EXPECT_EQ(pane->windowManagerWarning(), nullptr);
@@ -172,7 +172,7 @@ TEST_F(ShortcutsPaneTest, ChangesMadeElsewhereShowAtOnce) {
     ASSERT_TRUE(fixture.shortcuts.setShortcut(maximize, kCtrlAltY).ok());
     EXPECT_EQ(shown(maximize), kCtrlAltY);
     fixture.settings.setShortcutPreset(ShortcutPreset::spectacle);
-    EXPECT_EQ(pane->presetPicker()->currentText(), "Spectacle style (Alt+Super arrows)");
+    EXPECT_EQ(pane->presetPicker()->currentText(), "Alt+Super + arrows");
 }
 
 TEST_F(ShortcutsPaneTest, PickingAPresetAsksAndCancelLeavesEverything) {
@@ -186,7 +186,7 @@ TEST_F(ShortcutsPaneTest, PickingAPresetAsksAndCancelLeavesEverything) {
         const int spectacle = picker->findData(static_cast<int>(ShortcutPreset::spectacle));
         emit picker->activated(spectacle);
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].confirmButton, "Use Spectacle style (Alt+Super arrows)");
+        EXPECT_EQ(asked[0].confirmButton, "Use Alt+Super + arrows");
         const ShortcutPreset expected =
             confirmed ? ShortcutPreset::spectacle : ShortcutPreset::rectangle;
         EXPECT_EQ(fixture.settings.shortcutPreset(), expected);
