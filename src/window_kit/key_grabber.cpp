@@ -1,16 +1,13 @@
 #include "window_kit/key_grabber.h"
 
 #include <xcb/xcb_keysyms.h>
-// xkb.h names a struct member "explicit", a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "window_kit/reply.h"
+#include "window_kit/xcb_xkb.h"
 
 namespace tilvar {
 namespace {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_engine/bounded_json.h"
 #include "layout_engine/json_duplicate_keys.h"
 
 namespace tilvar {
@@ -89,24 +90,25 @@ struct Parsed {
 };
 
 Parsed parseLine(const std::string& line, const JsonLinesLimits& limits) {
-    bool tooDeep = false;
-    // Refusing to keep deep values also stops the tree from growing.
-    const json::parser_callback_t depthLimit = [&](int depth, json::parse_event_t event, json&) {
-        const bool opens =
-            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= limits.maxDepth) tooDeep = true;
-        return !tooDeep;
-    };
     Parsed parsed;
+    // Depth is the first problem even when the line also breaks off later.
+    const JsonTextCheck check = checkJsonText(line, limits.maxDepth);
+    if (check.problem == JsonTextCheck::Problem::tooDeep) {
+        parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+        return parsed;
+    }
+    if (check.problem == JsonTextCheck::Problem::nulByte) {
+        parsed.error =
+            "not valid JSON at byte " + std::to_string(check.nulOffset + 1) + ": a NUL byte";
+        return parsed;
+    }
     try {
-        parsed.value = json::parse(line, depthLimit);
+        parsed.value = json::parse(line);
     } catch (const json::parse_error& e) {
         parsed.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + reasonOf(e);
     } catch (const json::exception& e) {
         parsed.error = "not valid JSON: " + reasonOf(e);
     }
-    // Depth is the first problem even when the line also breaks off later.
-    if (tooDeep) parsed.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
     if (parsed.error.empty())
         if (auto key = firstDuplicateKey(line))
             parsed.error = "duplicate key " + quotedForError(*key);

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -13,6 +15,11 @@ namespace tilvar {
 namespace {
 
 constexpr std::size_t kReadChunk = 16 * 1024;
+// Requests taken from one connection per turn of the event loop. The rest
+// wait for the next turn, after every other connection has had its go, so
+// that a client with hundreds of requests queued cannot make another's
+// single request wait behind them.
+constexpr int kRequestsPerTurn = 1;
 
 bool isBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
@@ -112,22 +119,29 @@ void ControlConnection::processLines() {
     if (processing_ || closed_) return;
     if (options_.refusal) return refuseRest();
     processing_ = true;
+    int taken = 0;
     while (ready()) {
-        std::size_t newline = in_.find('\n', consumed_);
+        if (taken == kRequestsPerTurn) {
+            takeRestNextTurn();
+            break;
+        }
+        std::size_t newline = in_.find('\n', scanned_);
         if (discarding_) {
             if (newline == std::string::npos) {
-                consumed_ = in_.size();
+                consumed_ = scanned_ = in_.size();
                 break;
             }
             discarding_ = false;
-            consumed_ = newline + 1;
+            consumed_ = scanned_ = newline + 1;
             continue;
         }
         if (newline == std::string::npos) {
+            // Not looked at again when the next chunk arrives.
+            scanned_ = in_.size();
             std::size_t pending = in_.size() - consumed_;
             if (pending > kMaxControlRequestBytes) {
                 discarding_ = true;
-                consumed_ = in_.size();
+                consumed_ = scanned_ = in_.size();
                 answer(controlError("the request is longer than " +
                                     std::to_string(kMaxControlRequestBytes) + " bytes"));
                 continue;
@@ -137,23 +151,43 @@ void ControlConnection::processLines() {
             newline = in_.size();
         }
         std::string line = in_.substr(consumed_, newline - consumed_);
-        consumed_ = std::min(newline + 1, in_.size());
+        consumed_ = scanned_ = std::min(newline + 1, in_.size());
         if (line.size() > kMaxControlRequestBytes) {
             answer(controlError("the request is longer than " +
                                 std::to_string(kMaxControlRequestBytes) + " bytes"));
+            ++taken;
         } else if (!isBlank(line)) {
             dispatch(line);
+            ++taken;
         }
     }
     in_.erase(0, consumed_);
+    scanned_ -= consumed_;
     consumed_ = 0;
     processing_ = false;
     if (closed_) return;
-    if (peerClosed_ && !awaiting_ && out_.empty() && in_.find('\n') == std::string::npos) {
+    if (peerClosed_ && !awaiting_ && out_.empty() && !continuing_ &&
+        in_.find('\n') == std::string::npos) {
         close();
         return;
     }
     updateNotifiers();
+}
+
+// Posted events queued while the loop runs them wait for its next turn, so
+// this connection comes back only after the others' notifiers have fired.
+void ControlConnection::takeRestNextTurn() {
+    if (continuing_) return;
+    continuing_ = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak = weak_from_this()] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->continuing_ = false;
+            self->processLines();
+        },
+        Qt::QueuedConnection);
 }
 
 void ControlConnection::dispatch(std::string_view line) {
@@ -164,6 +198,7 @@ void ControlConnection::dispatch(std::string_view line) {
     }
     const nlohmann::json& request = *decoded.value;
     awaiting_ = true;
+    ++requestsTaken_;
     lastActivity_ = Clock::now();
     idleTimer_.stop();
     auto answered = std::make_shared<bool>(false);
@@ -208,7 +243,9 @@ void ControlConnection::flush() {
 
 void ControlConnection::updateNotifiers() {
     if (closed_ || processing_) return;
-    const bool reading = options_.refusal ? !closeWhenFlushed_ : ready();
+    // Nothing more is read while a whole request waits for its turn: the
+    // client's own sending then stops at the socket's buffer, not in memory.
+    const bool reading = options_.refusal ? !closeWhenFlushed_ : ready() && !continuing_;
     readNotifier_->setEnabled(!peerClosed_ && reading);
     writeNotifier_->setEnabled(!out_.empty());
 }

@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,11 +59,14 @@ class ControlConnection : public std::enable_shared_from_this<ControlConnection>
     bool isAwaitingAnswer() const { return awaiting_; }
     // When it last started a request or got an answer (or was accepted).
     Clock::time_point lastActivity() const { return lastActivity_; }
+    // How many requests it has handed to the handler.
+    std::uint64_t requestsTaken() const { return requestsTaken_; }
 
   private:
     void readable();
     void writable();
     void processLines();
+    void takeRestNextTurn();
     std::string_view nextLine();
     void dispatch(std::string_view line);
     void answer(const nlohmann::json& value);
@@ -82,10 +86,13 @@ class ControlConnection : public std::enable_shared_from_this<ControlConnection>
     std::unique_ptr<QSocketNotifier> writeNotifier_;
     std::string in_;
     std::size_t consumed_ = 0;  // bytes of in_ already handled
+    std::size_t scanned_ = 0;   // bytes of in_ already searched for a newline
+    std::uint64_t requestsTaken_ = 0;
     std::string out_;
     bool discarding_ = false;  // skipping the rest of an overlong line
     bool awaiting_ = false;    // a request is with the handler
     bool processing_ = false;
+    bool continuing_ = false;  // the rest of in_ waits for the next turn
     bool peerClosed_ = false;
     bool closed_ = false;
     bool closeWhenFlushed_ = false;

@@ -1,5 +1,6 @@
 #include "app/control/control_request.h"
 
+#include "layout_engine/bounded_json.h"
 #include "layout_engine/json_duplicate_keys.h"
 
 namespace tilvar {
@@ -7,16 +8,12 @@ namespace tilvar {
 using json = nlohmann::json;
 
 Decoded<json> decodeControlRequest(std::string_view line) {
-    bool tooDeep = false;
-    const json::parser_callback_t depthLimit = [&](int depth, json::parse_event_t event, json&) {
-        const bool opens =
-            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= kMaxControlRequestDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    json request = json::parse(line, depthLimit, /*allow_exceptions=*/false);
-    if (tooDeep) return Decoded<json>::failure("the request is nested too deeply");
-    if (request.is_discarded()) return Decoded<json>::failure("the request is not valid JSON");
+    BoundedJson parsed = parseBoundedJson(line, kMaxControlRequestDepth);
+    if (parsed.outcome == BoundedJson::Outcome::tooDeep)
+        return Decoded<json>::failure("the request is nested too deeply");
+    if (parsed.outcome == BoundedJson::Outcome::invalid)
+        return Decoded<json>::failure("the request is not valid JSON");
+    json& request = parsed.value;
     if (!request.is_object()) return Decoded<json>::failure("the request is not a JSON object");
     if (auto key = firstDuplicateKey(line))
         return Decoded<json>::failure("the request names the key " + quotedForError(*key) +

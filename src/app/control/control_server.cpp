@@ -201,7 +201,7 @@ void ControlServer::pauseAccepting() {
 }
 
 void ControlServer::accepted(UniqueFd fd) {
-    if (connections_.size() >= limits_.maxConnections && !closeIdlest()) {
+    if (connections_.size() >= limits_.maxConnections && !makeRoom()) {
         nlohmann::json busy = controlError(
             "tilvar is busy: " + std::to_string(limits_.maxConnections) + " requests are running");
         busy["busy"] = true;
@@ -227,20 +227,30 @@ void ControlServer::accepted(UniqueFd fd) {
     connection->start();
 }
 
-// Makes room for a new client: a connection that waits for nothing but its
-// client's next line is the one to give up.
-bool ControlServer::closeIdlest() {
-    auto idlest = connections_.end();
+// Makes room for a new client by closing a connection that waits for
+// nothing but its client's next line: the one that has had the most
+// requests served, since a busy client has had its share, and among equals
+// (clients that connected and sent nothing) the one idle longest. A
+// newcomer that has not been read yet is thus never pushed out by a flood.
+bool ControlServer::makeRoom() {
+    auto chosen = connections_.end();
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
-        if (it->second->isAwaitingAnswer()) continue;
-        if (idlest == connections_.end() ||
-            it->second->lastActivity() < idlest->second->lastActivity()) {
-            idlest = it;
+        const ControlConnection& candidate = *it->second;
+        if (candidate.isAwaitingAnswer()) continue;
+        if (chosen == connections_.end()) {
+            chosen = it;
+            continue;
+        }
+        const ControlConnection& best = *chosen->second;
+        if (candidate.requestsTaken() != best.requestsTaken()) {
+            if (candidate.requestsTaken() > best.requestsTaken()) chosen = it;
+        } else if (candidate.lastActivity() < best.lastActivity()) {
+            chosen = it;
         }
     }
-    if (idlest == connections_.end()) return false;
-    idlest->second->shutDown();
-    connections_.erase(idlest);
+    if (chosen == connections_.end()) return false;
+    chosen->second->shutDown();
+    connections_.erase(chosen);
     return true;
 }
 

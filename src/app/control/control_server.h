@@ -5,9 +5,11 @@
 // process the one instance for its user and display.
 //
 // It stays responsive when clients misbehave: it holds at most
-// `maxConnections` at once, and a new client takes the place of the one that
-// has been idle longest (see ControlConnection); idle ones are closed after
-// the idle timeout. When the process runs out of descriptors it stops
+// `maxConnections` at once, and a new client takes the place of one that
+// waits for nothing, the busiest first (see makeRoom); idle ones are closed
+// after the idle timeout. Each connection has one request taken per turn of
+// the event loop, so a flood from some clients delays another's request by
+// one request per flooding connection at most. When the process runs out of descriptors it stops
 // accepting for a moment rather than trying again at once.
 
 #include <sys/types.h>
@@ -68,7 +70,7 @@ class ControlServer : public QObject {
   private:
     void acceptPending();
     void accepted(UniqueFd fd);
-    bool closeIdlest();
+    bool makeRoom();
     void pauseAccepting();
     void stop();
 

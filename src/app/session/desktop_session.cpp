@@ -14,11 +14,16 @@ namespace {
 
 // Shown like any message, and logged too: the resident app usually runs
 // with no terminal, and the message may be gone before anyone reads it.
-void reportSettingsFile(const JsonStore& store, MessagePresenter& presenter) {
-    auto report = settingsFileReport(store);
-    if (!report) return;
-    ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", report->c_str());
-    presenter.showMessage(*report, AppDelegate::messageDuration);
+void reportSettingsFile(const JsonStore& store, const Settings& settings,
+                        MessagePresenter& presenter) {
+    std::vector<std::string> reports = settings.loadNotes();
+    if (auto report = settingsFileReport(store)) reports.insert(reports.begin(), *report);
+    std::string shown;
+    for (const std::string& report : reports) {
+        ::syslog(LOG_USER | LOG_WARNING, "tilvar: %s", report.c_str());
+        shown += (shown.empty() ? "" : "\n") + report;
+    }
+    if (!shown.empty()) presenter.showMessage(shown, AppDelegate::messageDuration);
 }
 
 // Launch at login follows tilvar to where it now runs from (a new install,
@@ -60,7 +65,7 @@ DesktopSession::DesktopSession(Connection& connection, Options options)
     // Applications are named as the desktop names them.
     backend_->setAppNameLookup(appNames_);
     windowActions_.setAppNameLookup(appNames_);
-    reportSettingsFile(store_, options.presenter);
+    reportSettingsFile(store_, settings_, options.presenter);
     if (options.resident) pointAutostartHere(options.presenter);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,18 +43,6 @@ WriteResult failure(const fs::path& file, int error) {
     return WriteResult::failure("Couldn't save " + file.string() + ": " + std::strerror(error));
 }
 
-// Missing folders are made private to the user, as the base-directory rules ask.
-int makeFolders(const fs::path& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    if (folder.has_parent_path() && folder.parent_path() != folder) {
-        if (int error = makeFolders(folder.parent_path())) return error;
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    return 0;
-}
-
 int writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -78,7 +67,33 @@ int writeTemporary(const std::string& temporary, int fd, std::string_view conten
     return error;
 }
 
+// Only a regular file is replaced. A rename over anything else would put a
+// file in place of a FIFO, a socket or a device node (as root, of /dev/zero
+// through a link); a folder cannot be renamed over anyway.
+std::optional<std::string> refusedTarget(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return std::nullopt;  // absent: made new
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISLNK(info.st_mode)) return "it is a link that loops";
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (S_ISFIFO(info.st_mode)) return "it is a FIFO";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device";
+    return "it is not a regular file";
+}
+
 }  // namespace
+
+int makePrivateFolders(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        if (int error = makePrivateFolders(folder.parent_path())) return error;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
 
 fs::path resolvedWriteTarget(const fs::path& file) {
     // Link by link rather than canonical(), which stops at a link whose
@@ -100,8 +115,14 @@ fs::path resolvedWriteTarget(const fs::path& file) {
 WriteResult writeFileAtomically(const fs::path& file, std::string_view contents,
                                 unsigned newFileMode) {
     const fs::path target = resolvedWriteTarget(file);
+    if (auto refused = refusedTarget(target)) {
+        const std::string through =
+            target == file ? "" : " (through a link to " + target.string() + ")";
+        return WriteResult::failure("Couldn't save " + file.string() + through + ": " + *refused +
+                                    ", not a regular file, and tilvar leaves it alone");
+    }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (int error = makeFolders(folder)) return failure(file, error);
+    if (int error = makePrivateFolders(folder)) return failure(file, error);
 
     FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() < 0) return failure(file, errno);

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/settings/atomic_file.h"
+#include "app/settings/user_file.h"
+#include "layout_engine/bounded_json.h"
 
 namespace tilvar {
 
@@ -76,55 +78,23 @@ Reading unusable(std::string problem) {
     return {Reading::Kind::unusable, {}, std::move(problem)};
 }
 
-const char* kindOfSpecialFile(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "a special file";
-}
-
-// Reads the whole of a regular file; anything else is refused before it is
-// opened, since opening a FIFO waits for a writer and opening a device can
-// have effects of its own.
+// Reads the whole of a regular file; anything else is refused unopened (see
+// user_file.h) and left where it is.
 Reading readContents(const fs::path& file, std::string& contents) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {  // follows links; a dangling one is missing
-        if (errno == ENOENT || errno == ENOTDIR) return {Reading::Kind::missing, {}, {}};
-        return unusable(std::strerror(errno));
+    UserFileRead read = readUserFile(file, kMaxFileSize);
+    switch (read.outcome) {
+        case UserFileRead::Outcome::read:
+            contents = std::move(read.contents);
+            return {Reading::Kind::object, {}, {}};
+        case UserFileRead::Outcome::missing:
+            return {Reading::Kind::missing, {}, {}};
+        case UserFileRead::Outcome::refused:
+            return {Reading::Kind::special, {}, std::move(read.problem)};
+        case UserFileRead::Outcome::tooLarge:
+        case UserFileRead::Outcome::failed:
+            break;
     }
-    if (S_ISDIR(info.st_mode)) return unusable("it is a folder");
-    if (!S_ISREG(info.st_mode))
-        return {
-            Reading::Kind::special, {}, std::string("it is ") + kindOfSpecialFile(info.st_mode)};
-    // Non-blocking and checked again once open: it may have been swapped for
-    // a FIFO in between.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return unusable(std::strerror(errno));
-    Reading result{Reading::Kind::object, {}, {}};
-    if (::fstat(fd, &info) != 0) {
-        result = unusable(std::strerror(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        result = {
-            Reading::Kind::special, {}, std::string("it is ") + kindOfSpecialFile(info.st_mode)};
-    } else {
-        char buffer[64 * 1024];
-        while (true) {
-            ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                result = unusable(std::strerror(errno));
-                break;
-            }
-            if (got == 0) break;
-            contents.append(buffer, static_cast<std::size_t>(got));
-            if (contents.size() > kMaxFileSize) {
-                result = unusable("the file is too large");
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
+    return unusable(std::move(read.problem));
 }
 
 Reading read(const fs::path& file) {
@@ -132,14 +102,10 @@ Reading read(const fs::path& file) {
     Reading reading = readContents(file, contents);
     if (reading.kind != Reading::Kind::object) return reading;
 
-    bool tooDeep = false;
-    auto limitDepth = [&](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    json values = json::parse(contents, limitDepth, /*allow_exceptions=*/false);
-    if (tooDeep) return unusable("it is nested too deeply");
-    if (values.is_discarded()) return unusable("it is not valid JSON");
+    BoundedJson parsed = parseBoundedJson(contents, kMaxDepth);
+    if (parsed.outcome == BoundedJson::Outcome::tooDeep) return unusable("it is nested too deeply");
+    if (parsed.outcome == BoundedJson::Outcome::invalid) return unusable("it is not valid JSON");
+    json& values = parsed.value;
     if (!values.is_object()) return unusable("it is not a JSON object");
     return {Reading::Kind::object, std::move(values), {}};
 }
@@ -175,6 +141,19 @@ void removeStaleTemporaries(const fs::path& file) {
     for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
         if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), error);
     }
+}
+
+// Indented for people who edit the file by hand, unless that would make it
+// too large to read back: then compact. Absent when even that is too large,
+// so that a save never leaves a file the next start refuses. Text from other
+// programs (application ids, for one) may not be valid UTF-8; it is written
+// with replacement characters rather than refused.
+std::optional<std::string> fileText(const json& document) {
+    for (int indent : {2, -1}) {
+        std::string text = document.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
+        if (text.size() <= kMaxFileSize) return text;
+    }
+    return std::nullopt;
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -228,6 +207,31 @@ WriteResult JsonStore::set(const std::string& key, json value) {
     return save();
 }
 
+WriteResult JsonStore::setEntries(const std::string& key,
+                                  const std::map<std::string, std::optional<json>>& changes) {
+    if (!values_.contains(key)) values_[key] = json::object();
+    json& object = values_[key];
+    if (!object.is_object()) {
+        object = json::object();
+        unsaved_.insert(key);  // a value of another kind is replaced whole, on disk too
+    }
+    bool changed = false;
+    for (const auto& [name, value] : changes) {
+        auto held = object.find(name);
+        const bool same = value ? held != object.end() && *held == *value : held == object.end();
+        if (same) continue;
+        if (value) {
+            object[name] = *value;
+        } else {
+            object.erase(name);
+        }
+        unsavedEntries_[key].insert(name);
+        changed = true;
+    }
+    if (!changed && !unsaved_.contains(key)) return saveUnsaved();
+    return save();
+}
+
 WriteResult JsonStore::erase(const std::string& key) {
     if (!values_.contains(key) && !unsaved_.contains(key)) return WriteResult::success();
     values_.erase(key);
@@ -236,7 +240,38 @@ WriteResult JsonStore::erase(const std::string& key) {
 }
 
 WriteResult JsonStore::saveUnsaved() {
-    return unsaved_.empty() ? WriteResult::success() : save();
+    return hasUnsavedChanges() ? save() : WriteResult::success();
+}
+
+// Only what this process changed goes over what is on disk: whole keys, and
+// single entries of an object whose other entries another instance may be
+// changing at the same time.
+void JsonStore::mergeUnsaved(json& document) const {
+    for (const std::string& key : unsaved_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            document.erase(key);
+        } else {
+            document[key] = *it;
+        }
+    }
+    for (const auto& [key, names] : unsavedEntries_) {
+        if (unsaved_.contains(key)) continue;  // written whole above
+        auto mine = values_.find(key);
+        json& theirs = document[key];
+        if (!theirs.is_object() || mine == values_.end() || !mine->is_object()) {
+            theirs = mine == values_.end() ? json::object() : *mine;
+            continue;
+        }
+        for (const std::string& name : names) {
+            auto entry = mine->find(name);
+            if (entry == mine->end()) {
+                theirs.erase(name);
+            } else {
+                theirs[name] = *entry;
+            }
+        }
+    }
 }
 
 WriteResult JsonStore::save() {
@@ -245,6 +280,10 @@ WriteResult JsonStore::save() {
         return WriteResult::failure(lastWriteError_);
     }
     const fs::path target = resolvedWriteTarget(file_);
+    // The folder is made first, so that even the very first save is under
+    // the lock: another instance's start clears leftover temporary files
+    // under it and must not take this save's for one.
+    makePrivateFolders(folderOf(target));
     FolderLock lock(folderOf(target), kSaveLockWait);
     if (lock.busy()) {
         lastWriteError_ = "Couldn't save " + file_.string() + ": another program keeps it locked";
@@ -261,25 +300,23 @@ WriteResult JsonStore::save() {
     }
     if (reading.kind == Reading::Kind::unusable) keepAside(target);
     json document = reading.kind == Reading::Kind::object ? std::move(reading.values) : values_;
-    for (const std::string& key : unsaved_) {
-        auto it = values_.find(key);
-        if (it == values_.end()) {
-            document.erase(key);
-        } else {
-            document[key] = *it;
-        }
-    }
+    mergeUnsaved(document);
 
-    // Text from other programs (application ids, for one) may not be valid
-    // UTF-8; it is written with replacement characters rather than refused.
-    std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    WriteResult result = writeFileAtomically(file_, text);
+    std::optional<std::string> text = fileText(document);
+    if (!text) {
+        lastWriteError_ = "Couldn't save " + file_.string() +
+                          ": the settings would be larger than tilvar reads back (" +
+                          std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB)";
+        return WriteResult::failure(lastWriteError_);
+    }
+    WriteResult result = writeFileAtomically(file_, *text);
     if (!result.ok()) {
         lastWriteError_ = result.error;
         return result;
     }
     values_ = std::move(document);
     unsaved_.clear();
+    unsavedEntries_.clear();
     lastWriteError_.clear();
     return result;
 }

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -62,9 +64,15 @@ class JsonStore {
     // result says so.
     WriteResult set(const std::string& key, nlohmann::json value);
     WriteResult erase(const std::string& key);
+    // Changes single entries of the object under `key`: each name gets its
+    // value, or is removed when the value is absent. Like set(), but the save
+    // replaces only these entries, so another instance's entries of the same
+    // object survive (two residents remembering layouts for their displays).
+    WriteResult setEntries(const std::string& key,
+                           const std::map<std::string, std::optional<nlohmann::json>>& changes);
     // Saves the changes that have not reached the disk yet; success when there are none.
     WriteResult saveUnsaved();
-    bool hasUnsavedChanges() const { return !unsaved_.empty(); }
+    bool hasUnsavedChanges() const { return !unsaved_.empty() || !unsavedEntries_.empty(); }
 
     // The error of the last save, empty when it succeeded (or none was made).
     const std::string& lastWriteError() const { return lastWriteError_; }
@@ -76,12 +84,15 @@ class JsonStore {
 
   private:
     WriteResult save();
+    void mergeUnsaved(nlohmann::json& document) const;
 
     std::filesystem::path file_;
     Access access_;
     Opening opening_;
     nlohmann::json values_ = nlohmann::json::object();
     std::set<std::string> unsaved_;  // keys changed here and not yet on disk
+    // Entries changed here and not yet on disk, by the key of their object.
+    std::map<std::string, std::set<std::string>> unsavedEntries_;
     std::string lastWriteError_;
 };
 

@@ -1,6 +1,9 @@
 #include "app/settings/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <sstream>
 
 #include "app/settings/stored_values.h"
 
@@ -34,12 +37,16 @@ std::optional<std::string> readText(const json* value) {
 
 Settings::Settings(JsonStore& store, AutostartEntry autostart, QObject* parent)
     : QObject(parent), store_(store), autostart_(std::move(autostart)) {
-    gap_ = readNumber(store_.find(kGap)).value_or(8);
+    gap_ = loadNumber(kGap, kGapSettingRange).value_or(8);
     // A file from before the outer margin existed used the gap for both.
-    auto margin = readNumber(store_.find(kOuterMargin));
-    outerMargin_ = margin ? *margin : readNumber(store_.find(kGap)).value_or(8);
-    masterRatio_ = readNumber(store_.find(kMasterRatio)).value_or(0.55);
-    maxWindows_ = readWholeNumber(store_.find(kMaxWindows)).value_or(9);
+    if (store_.contains(kOuterMargin)) {
+        outerMargin_ = loadNumber(kOuterMargin, kOuterMarginSettingRange).value_or(gap_);
+    } else {
+        outerMargin_ =
+            std::clamp(gap_, kOuterMarginSettingRange.lower, kOuterMarginSettingRange.upper);
+    }
+    masterRatio_ = loadNumber(kMasterRatio, kMasterRatioSettingRange).value_or(0.55);
+    maxWindows_ = loadWindowCount().value_or(9);
     cycleOnRepeat_ = readBoolean(store_.find(kCycleOnRepeat)).value_or(true);
     if (auto text = readText(store_.find(kArrangeTarget))) {
         arrangeTarget_ = arrangeTargetFromRawValue(*text).value_or(arrangeTarget_);
@@ -54,10 +61,44 @@ Settings::Settings(JsonStore& store, AutostartEntry autostart, QObject* parent)
         shortcutPreset_ = shortcutPresetFromRawValue(*text).value_or(shortcutPreset_);
     }
     preferredLayouts_ = readLayoutTable(store_.find(kPreferredLayouts));
+    if (const json* stored = store_.find(kPreferredLayouts); stored && stored->is_object()) {
+        for (const auto& entry : stored->items()) {
+            if (!preferredLayouts_.contains(entry.key())) unreadableLayouts_.insert(entry.key());
+        }
+    }
 
     lockedRetry_.setSingleShot(true);
     lockedRetry_.setInterval(kLockedRetryInterval);
     connect(&lockedRetry_, &QTimer::timeout, this, &Settings::retrySave);
+}
+
+std::optional<double> Settings::loadNumber(const char* key, SettingRange range) {
+    const json* stored = store_.find(key);
+    auto number = readNumber(stored);
+    if (!number) return std::nullopt;
+    const double kept = std::clamp(*number, range.lower, range.upper);
+    if (kept != *number) noteOutOfRange(key, *stored, kept);
+    return kept;
+}
+
+// A whole number only: 4.5 counts as absent, as it always has. Anything
+// whole is brought into range before it becomes an int, so no value of the
+// file, however large, is cast out of range.
+std::optional<int> Settings::loadWindowCount() {
+    const json* stored = store_.find(kMaxWindows);
+    auto number = readNumber(stored);
+    if (!number || std::trunc(*number) != *number) return std::nullopt;
+    const double kept =
+        std::clamp(*number, double(kFewestWindowsSetting), double(kMostWindowsSetting));
+    if (kept != *number) noteOutOfRange(kMaxWindows, *stored, kept);
+    return static_cast<int>(kept);
+}
+
+void Settings::noteOutOfRange(const char* key, const json& stored, double kept) {
+    std::ostringstream note;
+    note << "The setting " << key << " is " << stored.dump() << " in " << store_.file().string()
+         << ", out of its range; tilvar uses " << kept << ".";
+    loadNotes_.push_back(note.str());
 }
 
 template <class T, class Signal>
@@ -159,9 +200,26 @@ void Settings::setShortcutPreset(ShortcutPreset preset) {
 }
 
 void Settings::setPreferredLayouts(std::map<std::string, LayoutID> layouts) {
-    json stored = layoutTableJson(layouts);
-    assign(preferredLayouts_, std::move(layouts), kPreferredLayouts, std::move(stored),
-           &Settings::preferredLayoutsChanged);
+    if (preferredLayouts_ == layouts) return;
+    // Forgetting them all clears the table on disk too; otherwise only the
+    // entries changed here are written, so that another instance sharing
+    // the file (a resident on another display) keeps the ones it remembered.
+    const bool forgetAll = layouts.empty();
+    auto changes = layoutTableChanges(preferredLayouts_, layouts);
+    // Entries this version could not read go with the first change, so the
+    // table is then written as this version reads it.
+    for (const std::string& key : unreadableLayouts_) {
+        if (!layouts.contains(key)) changes[key] = std::nullopt;
+    }
+    unreadableLayouts_.clear();
+    preferredLayouts_ = std::move(layouts);
+    emit preferredLayoutsChanged(preferredLayouts_);
+    emit changed(QString::fromLatin1(kPreferredLayouts));
+    if (forgetAll) {
+        settle(store_.set(kPreferredLayouts, json::object()));
+    } else {
+        settle(store_.setEntries(kPreferredLayouts, changes));
+    }
 }
 
 LayoutPreferences Settings::preferences() const {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "app/settings/arrange_target.h"
 #include "app/settings/autostart_entry.h"
 #include "app/settings/json_store.h"
+#include "app/settings/setting_ranges.h"
 #include "layout_engine/layout_types.h"
 
 namespace tilvar {
@@ -69,6 +71,8 @@ class Settings : public QObject {
     ShortcutPreset shortcutPreset() const { return shortcutPreset_; }
     void setShortcutPreset(ShortcutPreset preset);
     // Remembered layouts: display identity + "#" + window count -> layout.
+    // A save writes only the entries that changed (all of them when the
+    // table is emptied), so instances sharing the file keep each other's.
     const std::map<std::string, LayoutID>& preferredLayouts() const { return preferredLayouts_; }
     void setPreferredLayouts(std::map<std::string, LayoutID> layouts);
 
@@ -101,6 +105,9 @@ class Settings : public QObject {
     static constexpr std::chrono::milliseconds kLockedRetryInterval{100};
     static constexpr int kLockedRetryAttempts = 20;
     const JsonStore& store() const { return store_; }
+    // One sentence for each value of the file that was out of its range
+    // when loaded and was brought to the nearest end, naming the setting.
+    const std::vector<std::string>& loadNotes() const { return loadNotes_; }
 
   signals:
     void gapChanged(double gap);
@@ -127,6 +134,9 @@ class Settings : public QObject {
     void writeFailed(const QString& message);
 
   private:
+    std::optional<double> loadNumber(const char* key, SettingRange range);
+    std::optional<int> loadWindowCount();
+    void noteOutOfRange(const char* key, const nlohmann::json& stored, double kept);
     template <class T, class Signal>
     void assign(T& field, T value, const char* key, nlohmann::json stored, Signal signal);
     void afterLayoutAssignment();
@@ -151,10 +161,12 @@ class Settings : public QObject {
     bool betaUpdates_ = false;
     ShortcutPreset shortcutPreset_ = ShortcutPreset::rectangle;
     std::map<std::string, LayoutID> preferredLayouts_;
+    std::set<std::string> unreadableLayouts_;  // keys of the stored table dropped on load
 
     std::optional<std::string> launchAtLoginError_;
     std::function<void()> onLayoutChange_;
     std::string writeError_;
+    std::vector<std::string> loadNotes_;
     QTimer lockedRetry_;
     int lockedRetries_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace tilvar {
@@ -39,26 +38,6 @@ std::optional<double> readNumber(const json* value) {
     double number = value->get<double>();
     if (!std::isfinite(number)) return std::nullopt;
     return number;
-}
-
-std::optional<int> readWholeNumber(const json* value) {
-    if (!value) return std::nullopt;
-    constexpr auto lowest = std::numeric_limits<int>::min();
-    constexpr auto highest = std::numeric_limits<int>::max();
-    if (value->is_number_unsigned()) {
-        auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(highest)) return std::nullopt;
-        return static_cast<int>(number);
-    }
-    if (value->is_number_integer()) {
-        auto number = value->get<std::int64_t>();
-        if (number < lowest || number > highest) return std::nullopt;
-        return static_cast<int>(number);
-    }
-    auto number = readNumber(value);
-    if (!number || std::trunc(*number) != *number) return std::nullopt;
-    if (*number < lowest || *number > highest) return std::nullopt;
-    return static_cast<int>(*number);
 }
 
 std::optional<bool> readBoolean(const json* value) {
@@ -106,6 +85,20 @@ json layoutTableJson(const std::map<std::string, LayoutID>& table) {
     for (const auto& [key, layout] : table)
         object[key] = std::string(rawValue(layout));
     return object;
+}
+
+std::map<std::string, std::optional<json>> layoutTableChanges(
+    const std::map<std::string, LayoutID>& before, const std::map<std::string, LayoutID>& after) {
+    std::map<std::string, std::optional<json>> changes;
+    for (const auto& [key, layout] : after) {
+        auto old = before.find(key);
+        if (old == before.end() || old->second != layout)
+            changes[key] = json(std::string(rawValue(layout)));
+    }
+    for (const auto& [key, layout] : before) {
+        if (!after.contains(key)) changes[key] = std::nullopt;
+    }
+    return changes;
 }
 
 }  // namespace tilvar

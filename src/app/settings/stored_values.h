@@ -16,8 +16,6 @@ namespace tilvar {
 
 // A finite number of any JSON number kind.
 std::optional<double> readNumber(const nlohmann::json* value);
-// A number with no fractional part that fits an int (4 and 4.0 both read 4).
-std::optional<int> readWholeNumber(const nlohmann::json* value);
 // Only true and false.
 std::optional<bool> readBoolean(const nlohmann::json* value);
 // The conversions of a Boolean store reading: a Boolean as is; a number is
@@ -32,5 +30,9 @@ std::optional<std::vector<std::string>> readTextList(const nlohmann::json* value
 std::map<std::string, LayoutID> readLayoutTable(const nlohmann::json* value);
 
 nlohmann::json layoutTableJson(const std::map<std::string, LayoutID>& table);
+// The entries that differ from `before` to `after`: their new raw value, or
+// absent for one that is gone.
+std::map<std::string, std::optional<nlohmann::json>> layoutTableChanges(
+    const std::map<std::string, LayoutID>& before, const std::map<std::string, LayoutID>& after);
 
 }  // namespace tilvar

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -152,6 +153,11 @@ void SettingsWindow::show(SettingsPane pane) {
             if (QScreen* screen = this->screen()) {
                 move(screen->availableGeometry().center() - rect().center());
             }
+        } else {
+            // On the screen it was on, if that one is still there.
+            QScreen* screen = QGuiApplication::screenAt(geometry().center());
+            if (!screen) screen = this->screen();
+            if (screen) setGeometry(reachableGeometry(geometry(), screen->availableGeometry()));
         }
     }
     if (isMinimized()) showNormal();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace tilvar {
 
@@ -41,7 +42,10 @@ SliderRow::SliderRow(const QString& title, SliderRange range, QString unit, Slid
 void SliderRow::setValue(double value) {
     value_ = value;
     const QSignalBlocker quiet(slider_);
-    slider_->setValue(static_cast<int>(roundHalfAwayFromZero(value / range_.step)));
+    // Kept in range before it becomes a position: a value far outside would
+    // not fit an int.
+    const double inRange = std::clamp(value, range_.lower, range_.upper);
+    slider_->setValue(static_cast<int>(roundHalfAwayFromZero(inRange / range_.step)));
     showText();
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/settings/setting_ranges.h"
+
 namespace tilvar {
 
 struct SliderRange {
@@ -27,12 +29,14 @@ std::string sliderText(double value, const std::string& unit, const SliderFormat
 // The master ratio as the Layouts pane shows it: 0.625 -> "63 %".
 std::string percentText(double ratio);
 
-// The settings' sliders.
-inline constexpr SliderRange kGapRange{0, 32, 2};
-inline constexpr SliderRange kMarginRange{0, 48, 2};
-inline constexpr SliderRange kMasterRatioRange{0.3, 0.8, 0.05};
+// The settings' sliders, over the ranges the settings keep to.
+inline constexpr SliderRange kGapRange{kGapSettingRange.lower, kGapSettingRange.upper, 2};
+inline constexpr SliderRange kMarginRange{kOuterMarginSettingRange.lower,
+                                          kOuterMarginSettingRange.upper, 2};
+inline constexpr SliderRange kMasterRatioRange{kMasterRatioSettingRange.lower,
+                                               kMasterRatioSettingRange.upper, 0.05};
 // The windows-per-display stepper.
-inline constexpr int kMinWindowsPerDisplay = 2;
-inline constexpr int kMaxWindowsPerDisplay = 16;
+inline constexpr int kMinWindowsPerDisplay = kFewestWindowsSetting;
+inline constexpr int kMaxWindowsPerDisplay = kMostWindowsSetting;
 
 }  // namespace tilvar

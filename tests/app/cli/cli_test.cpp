@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/json_lines.h"
+#include "growth_factor.h"
 #include "run_program.h"
 
 extern char** environ;
@@ -175,6 +177,9 @@ TEST(PlanCommand, BadLinesAreNamedAndTheRunGoesOn) {
              "{" + fullHD + R"(, "windows": [], "preferences": )" + std::string(40, '[') +
                  std::string(40, ']') + "}",
              R"({"error":"line 16: nested deeper than 32 levels"})"},
+            {"a NUL byte and garbage after it",
+             "{" + fullHD + R"(, "windows": []})" + std::string(1, '\0') + "garbage",
+             R"({"error":"line 17: not valid JSON at byte 64: a NUL byte"})"},
             {"windows line after the others", "{" + fullHD + R"(, "windows": []})", "null"},
         },
         1);
@@ -350,6 +355,31 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(version.out.find(" ("), std::string::npos) << "build number";
 
     EXPECT_NE(runTilvar({"no-such-command"}, "").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One line of many empty objects: the depth bound once made its parse
+// quadratic (160,000 "{}" took 8.7 s to refuse).
+TEST(JsonLines, ReadingTimeGrowsLinearlyWithTheLine) {
+    const double factor = tilvar::testing::growthFactor(
+        [](std::size_t n) {
+            std::string line = "[";
+            for (std::size_t i = 0; i < n; ++i)
+                line += i ? ",{}" : "{}";
+            std::istringstream in(line + "]\n");
+            std::ostringstream out;
+            std::size_t size = 0;
+            tilvar::answerJsonLines(in, out, [&](const json& request) {
+                size = request.size();
+                return tilvar::Decoded<nlohmann::ordered_json>{nullptr, {}};
+            });
+            ASSERT_EQ(size, n);
+        },
+        20'000);
+    EXPECT_LT(factor, 8) << "80,000 objects took " << factor << " times as long as 20,000";
 }
 
 }  // namespace

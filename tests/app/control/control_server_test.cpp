@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -25,6 +27,8 @@
 
 #include "app/control/control_client.h"
 #include "app/control/control_protocol.h"
+#include "app/control/control_request.h"
+#include "growth_factor.h"
 #include "temp_folder.h"
 
 namespace tilvar {
@@ -106,6 +110,72 @@ void leaveStaleSocket(const fs::path& path) {
     ::close(fd);
 }
 
+// Keeps `clients` connections busy from one thread until `stop`: each
+// sends `line` again whenever fewer than `inFlight` of its requests are
+// unanswered, and reads its answers. A connection the server closes is made
+// again, as a persistent client would.
+void floodServer(const fs::path& socket, int clients, const std::string& line, int inFlight,
+                 const std::atomic<bool>& stop, std::atomic<long>& answered) {
+    struct Client {
+        int fd = -1;
+        int pending = 0;
+        std::string out;
+    };
+    auto connectClient = [&](Client& client) {
+        if (client.fd >= 0) ::close(client.fd);
+        client = Client{};
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return;
+        }
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        client.fd = fd;
+    };
+    std::vector<Client> all(static_cast<std::size_t>(clients));
+    for (Client& client : all)
+        connectClient(client);
+    std::vector<pollfd> polled(all.size());
+    while (!stop) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Client& client = all[i];
+            if (client.fd < 0) connectClient(client);
+            while (client.fd >= 0 && client.pending < inFlight) {
+                client.out += line;
+                ++client.pending;
+            }
+            polled[i] = {client.fd, short(POLLIN | (client.out.empty() ? 0 : POLLOUT)), 0};
+        }
+        if (::poll(polled.data(), polled.size(), 10) <= 0) continue;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Client& client = all[i];
+            if (client.fd < 0) continue;
+            if (polled[i].revents & POLLOUT) {
+                ssize_t sent =
+                    ::send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+                if (sent > 0) client.out.erase(0, std::size_t(sent));
+            }
+            if (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                char buffer[64 * 1024];
+                ssize_t got = ::recv(client.fd, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    connectClient(client);
+                    continue;
+                }
+                const long lines = std::count(buffer, buffer + got, '\n');
+                client.pending -= int(lines);
+                answered += lines;
+            }
+        }
+    }
+    for (Client& client : all) {
+        if (client.fd >= 0) ::close(client.fd);
+    }
+}
+
 class ControlServerTest : public ::testing::Test {
   protected:
     void SetUp() override { ::mkdir(folder.c_str(), 0700); }
@@ -122,6 +192,12 @@ class ControlServerTest : public ::testing::Test {
                     reply({{"ok", true}, {"was", "second"}});
                 } else if (command == "bad text") {
                     reply({{"ok", true}, {"text", "caf\xff"}});
+                } else if (command == "work") {
+                    // About what answering "status" costs with its X round trips.
+                    const auto until = std::chrono::steady_clock::now() + 200us;
+                    while (std::chrono::steady_clock::now() < until) {
+                    }
+                    reply({{"ok", true}});
                 } else if (command == "hold") {
                     held.push_back(reply);  // answered when the test says so
                 } else {
@@ -217,6 +293,8 @@ TEST_F(ControlServerTest, BadRequestsGetErrorsAndServingGoesOn) {
          "the request names the key \"a\" twice"},
         {"nested too deeply", "{\"command\":" + std::string(40, '[') + std::string(40, ']') + "}",
          "the request is nested too deeply"},
+        {"a NUL byte, then garbage", std::string("{\"command\":\"echo\"}\0{garbage", 28),
+         "the request is not valid JSON"},
         {"at the limit", exactLimit(kMaxControlRequestBytes), ""},
         {"one byte over", exactLimit(kMaxControlRequestBytes + 1),
          "the request is longer than 65536 bytes"},
@@ -519,6 +597,64 @@ TEST_F(ControlServerTest, ExitWithoutShutdownRemovesTheSocketFile) {
     // And a fresh server starts there at once.
     auto server = listening();
     EXPECT_EQ(ask(socket, {{"command", "echo"}}).outcome, ControlAnswer::Outcome::answered);
+}
+
+// The depth bound once made a request of many empty objects cost time
+// quadratic in their number (63 KB of "{}" took 0.2 s, 21,000 numbers 0.012 s).
+TEST(ControlRequest, DecodingTimeGrowsLinearlyWithTheRequest) {
+    const double factor = testing::growthFactor(
+        [](std::size_t n) {
+            std::string line = "{\"command\":\"status\",\"x\":[";
+            for (std::size_t i = 0; i < n; ++i)
+                line += i ? ",{}" : "{}";
+            Decoded<json> request = decodeControlRequest(line + "]}");
+            ASSERT_TRUE(request) << request.error;
+        },
+        20'000);
+    EXPECT_LT(factor, 8) << "80,000 objects took " << factor << " times as long as 20,000";
+}
+
+// Clients that keep the server busy: each flooding connection keeps many
+// requests in flight, or sends requests as long as allowed, one after
+// another. A further client's single request is still answered promptly,
+// since every connection has one request taken per turn of the loop.
+TEST_F(ControlServerTest, AClientAmongFloodsIsAnsweredPromptly) {
+    struct Row {
+        const char* name;
+        std::string request;  // what each flooding connection sends, over and over
+        int inFlight;         // requests each keeps unanswered
+    };
+    std::string padded = R"({"command":"work","pad":")";
+    padded += std::string(kMaxControlRequestBytes - padded.size() - 2, 'x') + "\"}";
+    const Row rows[] = {
+        {"64 clients with 200 requests each in flight", "{\"command\":\"work\"}", 200},
+        {"64 clients sending requests of the longest size", padded, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto server = listening();
+        std::atomic<bool> stop{false};
+        std::atomic<long> answered{0};
+        auto flood = std::async(std::launch::async, [&] {
+            floodServer(socket, 64, row.request + "\n", row.inFlight, stop, answered);
+        });
+        // The flood is under way before the third client asks.
+        runEventsUntil([&] { return answered.load() > 200; }, 20s);
+        ASSERT_GT(answered.load(), 200) << "the flood never got going";
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ControlAnswer answer = ask(socket, {{"command", "status"}});
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(answer.outcome, ControlAnswer::Outcome::answered)
+                << answer.problem << " after " << took.count() << " s";
+            if (answer.outcome == ControlAnswer::Outcome::answered) {
+                EXPECT_EQ(answer.answer["echo"]["command"], "status");
+            }
+        }
+        stop = true;
+        runEventsUntil([&] { return flood.wait_for(0ms) == std::future_status::ready; }, 10s);
+        flood.get();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "app/settings/autostart_entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/settings/desktop_exec.h"
+#include "child_within.h"
 #include "read_only_folder.h"
 #include "temp_folder.h"
 
@@ -142,6 +147,126 @@ TEST_F(AutostartFileTest, EntryThatCannotBeRewrittenIsReportedAndKept) {
     if (problem == testing::kCannotDropPrivileges) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_EQ(readText(file), entryWith("Exec=tilvar"));
+}
+
+}  // namespace
+}  // namespace tilvar
+
+namespace tilvar {
+namespace {
+
+// What launch at login does with an entry already in its place: tilvar's own
+// is switched, keeping what the user added; anyone else's is left exactly
+// as it is, and the result says so.
+TEST_F(AutostartFileTest, AnEntryThatIsNotTilvarsOwnIsNeverReplaced) {
+    const std::string untouched = autostartEntryText("/usr/local/bin/tilvar");
+    std::string earlier = untouched;  // before entries carried the marker
+    earlier.erase(earlier.find("X-tilvar-Autostart=true\n"), 24);
+    const std::string foreign =
+        "[Desktop Entry]\nType=Application\nName=My tiler\nExec=/home/me/bin/start-tiler --quiet\n"
+        "Hidden=true\nX-Mine=1\n";
+    struct Row {
+        const char* name;
+        std::string before;
+        bool enable;
+        std::optional<std::string> after;  // absent: the file is gone
+        bool ok;
+    };
+    const Row rows[] = {
+        {"someone else's, switched off, enable", foreign, true, foreign, false},
+        {"someone else's, switched off, disable", foreign, false, foreign, true},
+        {"someone else's, switched on, disable", "[Desktop Entry]\nExec=other-program\n", false,
+         "[Desktop Entry]\nExec=other-program\n", false},
+        {"no Exec at all, enable", "[Desktop Entry]\nName=tilvar\nHidden=true\n", true,
+         "[Desktop Entry]\nName=tilvar\nHidden=true\n", false},
+        {"tilvar's untouched, disable", untouched, false, std::nullopt, true},
+        {"an earlier tilvar's untouched, disable", earlier, false, std::nullopt, true},
+        {"tilvar's untouched, enable points it here", untouched, true,
+         autostartEntryText("/usr/bin/tilvar"), true},
+        {"tilvar's with the user's keys, switched off, enable",
+         entryWith("Exec=tilvar --print-messages", "X-Mine=1\nHidden=true"), true,
+         entryWith("Exec=/usr/bin/tilvar --print-messages", "X-Mine=1"), true},
+        {"tilvar's with the user's keys, disable", entryWith("Exec=/usr/bin/tilvar"), false,
+         "# written by tilvar\n[Desktop Entry]\nHidden=true\n" +
+             entryWith("Exec=/usr/bin/tilvar").substr(36),
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeText(file, row.before);
+        WriteResult result = setAutostartEnabled(entry, row.enable);
+        EXPECT_EQ(result.ok(), row.ok) << result.error;
+        if (!row.ok) {
+            EXPECT_NE(result.error.find(file.string()), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find("not tilvar's own"), std::string::npos) << result.error;
+        }
+        if (row.after) {
+            EXPECT_EQ(readText(file), *row.after);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        }
+        if (row.ok) {
+            EXPECT_EQ(isAutostartEnabled(file), row.enable);
+        }
+        // The start of the resident leaves someone else's entry alone too.
+        if (autostartEntryOwner(row.before) == AutostartOwner::other) {
+            writeText(file, row.before);
+            EXPECT_TRUE(pointAutostartAtExecutable(entry).ok());
+            EXPECT_EQ(readText(file), row.before);
+        }
+    }
+}
+
+// Something other than a regular file where the entry belongs is never
+// opened (a FIFO there blocked the resident's start; a link to a zero
+// device read forever) and never replaced.
+TEST_F(AutostartFileTest, SpecialFilesInItsPlaceAreRefusedWithoutBlocking) {
+    struct Row {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Row rows[] = {
+        {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"link to a FIFO",
+         [](const fs::path& p) {
+             fs::path fifo = p.parent_path() / "fifo";
+             if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
+             fs::create_symlink(fifo, p);
+             return true;
+         }},
+        {"link to a zero device",
+         [](const fs::path& p) {
+             fs::path zero = p.parent_path() / "zero";
+             if (::mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0) return false;
+             fs::create_symlink(zero, p);
+             return true;
+         }},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder rowTemp;
+        const AutostartEntry rowEntry{rowTemp / "autostart" / "tilvar.desktop", "/usr/bin/tilvar"};
+        fs::create_directories(rowEntry.file.parent_path());
+        if (!row.make(rowEntry.file)) {
+            std::cout << "skipped " << row.name << ": cannot make it here\n";
+            continue;
+        }
+        const auto before = fs::symlink_status(rowEntry.file).type();
+        std::string problem = testing::inChildWithin(5, [&]() -> std::string {
+            if (isAutostartEnabled(rowEntry.file)) return "reported as enabled";
+            for (WriteResult result :
+                 {pointAutostartAtExecutable(rowEntry), setAutostartEnabled(rowEntry, true),
+                  setAutostartEnabled(rowEntry, false)}) {
+                if (result.ok()) return "reported success";
+                if (result.error.find(rowEntry.file.string()) == std::string::npos)
+                    return "the path is not named: " + result.error;
+            }
+            return {};
+        });
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(fs::symlink_status(rowEntry.file).type(), before);
+    }
 }
 
 }  // namespace

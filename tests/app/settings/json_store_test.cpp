@@ -13,11 +13,14 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/settings/settings_file_report.h"
+#include "child_within.h"
+#include "growth_factor.h"
 #include "read_only_folder.h"
 #include "temp_folder.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::inChildWithin;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
@@ -54,32 +58,6 @@ FileIdentity identityOf(const fs::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return {};
     return {info.st_ino, std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
-// Runs `check` in a child process that is stopped after `seconds`: a check
-// that hangs fails instead of holding up the suite. Empty text on success.
-std::string inChildWithin(int seconds, const std::function<std::string()>& check) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "pipe failed";
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(static_cast<unsigned>(seconds));
-        std::string result = check();
-        ssize_t written = ::write(channel[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "hung";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check crashed";
-    return result;
 }
 
 // Holds the lock that saves of files in `folder` take, as another process's
@@ -348,12 +326,19 @@ TEST_F(JsonStoreTest, SecondCorruptFileDoesNotReplaceTheFirstKeptCopy) {
     EXPECT_NE(readText(aside[0]), readText(aside[1]));
 }
 
-TEST_F(JsonStoreTest, FolderInPlaceOfTheFileIsKeptAside) {
+// A folder is no settings file either: it is refused like a FIFO and left
+// where it is, with everything in it (it was once moved aside).
+TEST_F(JsonStoreTest, FolderInPlaceOfTheFileIsRefusedAndLeftAlone) {
     fs::create_directories(file);
+    writeText(file / "inside", "mine");
     JsonStore store(file);
-    EXPECT_EQ(store.opening().kind, JsonStore::Opening::Kind::keptAside);
-    EXPECT_TRUE(store.set("gap", 1).ok());
-    EXPECT_EQ(fileContents(file), json({{"gap", 1}}));
+    EXPECT_EQ(store.opening().kind, JsonStore::Opening::Kind::refused);
+    EXPECT_EQ(store.opening().problem, "it is a folder");
+    WriteResult save = store.set("gap", 1);
+    EXPECT_FALSE(save.ok());
+    EXPECT_NE(save.error.find(file.string()), std::string::npos) << save.error;
+    EXPECT_EQ(readText(file / "inside"), "mine");
+    EXPECT_TRUE(filesStartingWith(folder, "settings.json.corrupt-").empty());
 }
 
 TEST_F(JsonStoreTest, ReadOnlyFolderFailsVisiblyAndKeepsTheOldFile) {
@@ -507,6 +492,93 @@ TEST_F(JsonStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
         EXPECT_EQ(reopened.opening().kind, JsonStore::Opening::Kind::loaded);
         EXPECT_EQ(filesStartingWith(folder, "settings.json.tmp-").size(), 0u);
     }
+}
+
+// A large file the user made is read; saving it must not make it too large
+// to read back (indented, 6 MB of numbers became 21 MB, over the bound,
+// and the next start lost every setting).
+TEST_F(JsonStoreTest, SaveNeverWritesWhatTheNextReadRefuses) {
+    constexpr std::size_t kReadLimit = 16 * 1024 * 1024;
+    struct Row {
+        const char* name;
+        std::size_t numbers;
+        bool indented;
+    };
+    const Row rows[] = {
+        {"small: indented for people", 10, true},
+        {"indented would be too large: compact", 3'000'000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string big = R"({"gap": 12, "big": [)";
+        for (std::size_t i = 0; i < row.numbers; ++i)
+            big += i ? ",0" : "0";
+        writeText(file, big + "]}");
+        {
+            JsonStore store(file);
+            ASSERT_EQ(store.opening().kind, JsonStore::Opening::Kind::loaded);
+            ASSERT_TRUE(store.set("maxWindows", 4).ok()) << store.lastWriteError();
+            ASSERT_TRUE(store.set("maxWindows", 5).ok()) << store.lastWriteError();
+        }
+        EXPECT_LE(fs::file_size(file), kReadLimit);
+        EXPECT_EQ(readText(file).find("\n  "), row.indented ? 1u : std::string::npos);
+        JsonStore again(file);
+        ASSERT_EQ(again.opening().kind, JsonStore::Opening::Kind::loaded);
+        EXPECT_EQ(*again.find("gap"), 12);
+        EXPECT_EQ(*again.find("maxWindows"), 5);
+        EXPECT_EQ(again.find("big")->size(), row.numbers);
+        EXPECT_TRUE(filesStartingWith(folder, "settings.json.corrupt-").empty());
+    }
+
+    // Values that even compact would not fit are not saved: the file on
+    // disk stays as it was, readable, and the failure says why.
+    writeText(file, R"({"gap": 12})");
+    JsonStore store(file);
+    WriteResult tooLarge = store.set("huge", std::string(kReadLimit, 'x'));
+    EXPECT_FALSE(tooLarge.ok());
+    EXPECT_NE(tooLarge.error.find("larger than tilvar reads back"), std::string::npos)
+        << tooLarge.error;
+    EXPECT_EQ(fileContents(file), json({{"gap", 12}}));
+}
+
+// Two instances change entries of the same object (the remembered layouts
+// of their displays): each save replaces only its own entries.
+TEST_F(JsonStoreTest, EntriesOfOneObjectFromTwoInstancesAreMerged) {
+    using Changes = std::map<std::string, std::optional<json>>;
+    writeText(file, R"({"preferredLayouts": {"old#2": "grid"}})");
+    JsonStore first(file);
+    JsonStore second(file);
+    ASSERT_TRUE(first.setEntries("preferredLayouts", Changes{{"screen#2", "grid"}}).ok());
+    ASSERT_TRUE(second.setEntries("preferredLayouts", Changes{{"screen#3", "bsp"}}).ok());
+    ASSERT_TRUE(first.setEntries("preferredLayouts", Changes{{"old#2", std::nullopt}}).ok());
+    EXPECT_EQ(fileContents(file)["preferredLayouts"],
+              json({{"screen#2", "grid"}, {"screen#3", "bsp"}}));
+    // The same value again writes nothing.
+    const auto before = fs::last_write_time(file);
+    ASSERT_TRUE(second.setEntries("preferredLayouts", Changes{{"screen#3", "bsp"}}).ok());
+    EXPECT_EQ(fs::last_write_time(file), before);
+
+    // A value of another kind on disk is replaced whole by an instance's table.
+    writeText(file, R"({"preferredLayouts": ["grid"]})");
+    JsonStore third(file);
+    ASSERT_TRUE(third.setEntries("preferredLayouts", Changes{{"a#2", "grid"}}).ok());
+    EXPECT_EQ(fileContents(file)["preferredLayouts"], json({{"a#2", "grid"}}));
+}
+
+// The depth bound no longer costs time quadratic in the number of objects
+// (80,000 "{}" took 1.5 s, a 15 MB file over 15 minutes).
+TEST_F(JsonStoreTest, OpeningTimeGrowsLinearlyWithTheFile) {
+    const double factor = testing::growthFactor(
+        [&](std::size_t n) {
+            std::string text = "{\"many\": [";
+            for (std::size_t i = 0; i < n; ++i)
+                text += i ? ",{}" : "{}";
+            writeText(file, text + "]}");
+            JsonStore store(file, JsonStore::Access::readOnly);
+            ASSERT_EQ(store.opening().kind, JsonStore::Opening::Kind::loaded);
+        },
+        20'000);
+    EXPECT_LT(factor, 8) << "80,000 objects took " << factor << " times as long as 20,000";
 }
 
 }  // namespace

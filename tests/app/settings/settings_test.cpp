@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -85,7 +88,7 @@ TEST_F(SettingsTest, ReadingsOfStoredValues) {
         {"gap as a number", {{"gap", 12.5}}, [](auto& s) { EXPECT_EQ(s.gap(), 12.5); }},
         {"gap as text", {{"gap", "12"}}, [](auto& s) { EXPECT_EQ(s.gap(), 8); }},
         {"gap as a Boolean", {{"gap", true}}, [](auto& s) { EXPECT_EQ(s.gap(), 8); }},
-        {"gap negative, not clamped", {{"gap", -3}}, [](auto& s) { EXPECT_EQ(s.gap(), -3); }},
+        {"gap negative: brought to 0", {{"gap", -3}}, [](auto& s) { EXPECT_EQ(s.gap(), 0); }},
         {"outer margin falls back to the gap",
          {{"gap", 12}},
          [](auto& s) { EXPECT_EQ(s.outerMargin(), 12); }},
@@ -104,21 +107,21 @@ TEST_F(SettingsTest, ReadingsOfStoredValues) {
          [](auto& s) { EXPECT_EQ(s.masterRatio(), 0.55); }},
         {"max windows 4", {{"maxWindows", 4}}, [](auto& s) { EXPECT_EQ(s.maxWindows(), 4); }},
         {"max windows 4.0", {{"maxWindows", 4.0}}, [](auto& s) { EXPECT_EQ(s.maxWindows(), 4); }},
-        {"max windows 0 is kept",
+        {"max windows 0: brought to 2",
          {{"maxWindows", 0}},
-         [](auto& s) { EXPECT_EQ(s.maxWindows(), 0); }},
+         [](auto& s) { EXPECT_EQ(s.maxWindows(), 2); }},
         {"max windows as text",
          {{"maxWindows", "4"}},
          [](auto& s) { EXPECT_EQ(s.maxWindows(), 9); }},
         {"max windows not whole",
          {{"maxWindows", 4.5}},
          [](auto& s) { EXPECT_EQ(s.maxWindows(), 9); }},
-        {"max windows beyond an int",
+        {"max windows beyond an int: brought to 16",
          {{"maxWindows", 3000000000}},
-         [](auto& s) { EXPECT_EQ(s.maxWindows(), 9); }},
-        {"max windows far beyond an int",
+         [](auto& s) { EXPECT_EQ(s.maxWindows(), 16); }},
+        {"max windows far beyond an int: brought to 16",
          {{"maxWindows", 1e300}},
-         [](auto& s) { EXPECT_EQ(s.maxWindows(), 9); }},
+         [](auto& s) { EXPECT_EQ(s.maxWindows(), 16); }},
         {"cycle off", {{"cycleOnRepeat", false}}, [](auto& s) { EXPECT_FALSE(s.cycleOnRepeat()); }},
         {"cycle as the number 0",
          {{"cycleOnRepeat", 0}},
@@ -309,12 +312,12 @@ TEST_F(SettingsTest, LayoutTableIsWrittenBackFilteredOnlyWhenItChanges) {
 }
 
 TEST_F(SettingsTest, PreferencesCarryTheFiveSettingsAndEngineDefaults) {
-    Settings& s = open({{"gap", 4}, {"outerMargin", 2}, {"masterRatio", 1.5}, {"maxWindows", 0}});
+    Settings& s = open({{"gap", 4}, {"outerMargin", 2}, {"masterRatio", 0.7}, {"maxWindows", 5}});
     LayoutPreferences expected;
     expected.gap = 4;
     expected.outerPadding = Insets::all(2);
-    expected.masterRatio = 1.5;  // the engine clamps, not the settings
-    expected.maxWindows = 0;
+    expected.masterRatio = 0.7;
+    expected.maxWindows = 5;
     EXPECT_EQ(s.preferences(), expected);
 }
 
@@ -474,6 +477,118 @@ TEST(AutostartEntryText, ExecutableIsQuotedAsTheEntryFormatNeeds) {
         EXPECT_NE(autostartEntryText(row.executable).find("\n" + row.exec), std::string::npos)
             << autostartEntryText(row.executable);
     }
+}
+
+// Values far outside what the Layouts pane offers (a hand-edited file)
+// reached the planner as they were: windows at -32768, plans near -1e300,
+// an out-of-range cast in the pane. Each is brought to the nearest end of
+// its range on load, and a note names the setting.
+TEST_F(SettingsTest, OutOfRangeValuesAreBroughtIntoRangeAndNamed) {
+    struct Row {
+        const char* name;
+        json stored;
+        double gap, margin, ratio;
+        int windows;
+        std::vector<std::string> named;  // settings the notes name, in order
+    };
+    const Row rows[] = {
+        {"all inside, at the ends",
+         {{"gap", 0}, {"outerMargin", 48}, {"masterRatio", 0.3}, {"maxWindows", 16}},
+         0,
+         48,
+         0.3,
+         16,
+         {}},
+        {"just outside each end",
+         {{"gap", -0.5}, {"outerMargin", 48.5}, {"masterRatio", 0.81}, {"maxWindows", 1}},
+         0,
+         48,
+         0.8,
+         2,
+         {"gap", "outerMargin", "masterRatio", "maxWindows"}},
+        {"as the report found them",
+         {{"gap", 1e300},
+          {"outerMargin", -1e300},
+          {"masterRatio", 1e300},
+          {"maxWindows", -2147483648LL}},
+         32,
+         0,
+         0.8,
+         2,
+         {"gap", "outerMargin", "masterRatio", "maxWindows"}},
+        {"beyond 64 bits",
+         json::parse(R"({"gap": 18446744073709551616})"),
+         32,
+         32,
+         0.55,
+         9,
+         {"gap"}},
+        {"the margin follows a clamped gap", {{"gap", 40}}, 32, 32, 0.55, 9, {"gap"}},
+        {"so large it is whole", {{"maxWindows", 1e300 / 3}}, 8, 8, 0.55, 16, {"maxWindows"}},
+        {"a fraction of a window: the default", {{"maxWindows", 2.5}}, 8, 8, 0.55, 9, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings& s = open(row.stored);
+        EXPECT_EQ(s.gap(), row.gap);
+        EXPECT_EQ(s.outerMargin(), row.margin);
+        EXPECT_EQ(s.masterRatio(), row.ratio);
+        EXPECT_EQ(s.maxWindows(), row.windows);
+        ASSERT_EQ(s.loadNotes().size(), row.named.size());
+        for (std::size_t i = 0; i < row.named.size(); ++i) {
+            EXPECT_NE(s.loadNotes()[i].find("The setting " + row.named[i] + " is "),
+                      std::string::npos)
+                << s.loadNotes()[i];
+            EXPECT_NE(s.loadNotes()[i].find(file.string()), std::string::npos);
+        }
+        EXPECT_EQ(onDisk(), row.stored) << "loading writes nothing";
+    }
+}
+
+// Two residents (two displays) share one settings file, each in its own
+// process, remembering layouts at the same time: every entry either of
+// them remembered is on disk at the end.
+TEST_F(SettingsTest, TwoProcessesRememberingLayoutsKeepEachOthersEntries) {
+    open();
+    constexpr int kPerProcess = 40;
+    auto remember = [&](const std::string& display) {
+        JsonStore ownStore(file);
+        Settings own(ownStore, AutostartEntry{autostart, "tilvar"});
+        std::map<std::string, LayoutID> layouts;
+        for (int i = 0; i < kPerProcess; ++i) {
+            layouts[display + "#" + std::to_string(i)] = i % 2 ? LayoutID::grid : LayoutID::bsp;
+            own.setPreferredLayouts(layouts);
+            // A save that found the file locked is retried on the loop.
+            runEventsUntil([&] { return !ownStore.hasUnsavedChanges(); }, 5s);
+            if (ownStore.hasUnsavedChanges()) {
+                std::cerr << display << ": " << own.writeError() << "\n";
+                return 2;
+            }
+        }
+        return 0;
+    };
+    std::vector<pid_t> children;
+    for (std::string display : {"screen-a", "screen-b"}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(remember(display));
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save never went out";
+    }
+    const json table = onDisk()["preferredLayouts"];
+    EXPECT_EQ(table.size(), std::size_t(2 * kPerProcess)) << table.dump();
+    EXPECT_EQ(table["screen-a#1"], "grid");
+    EXPECT_EQ(table["screen-b#0"], "bsp");
+
+    // Forgetting them all, in either, clears the table.
+    JsonStore last(file);
+    Settings s(last, AutostartEntry{autostart, "tilvar"});
+    s.setPreferredLayouts({});
+    EXPECT_EQ(onDisk()["preferredLayouts"], json::object());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/settings_window/settings_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include "app/settings_window/about_pane.h"
 #include "app/settings_window/settings_window_controller.h"
 #include "app/settings_window/updates_pane.h"
+#include "app/settings_window/window_geometry_file.h"
 #include "settings_fixture.h"
 
 namespace tilvar {
@@ -95,6 +97,43 @@ TEST_F(SettingsWindowTest, ACorruptStateFileIsIgnored) {
         EXPECT_TRUE(controller.window()->isVisible());
         EXPECT_EQ(controller.window()->size(), QSize(760, 560));
     }
+}
+
+// A crafted state file could put the window almost entirely off the screen.
+TEST(WindowGeometryFile, RestoredWindowStaysWithinReach) {
+    const QRect screen(0, 0, 1920, 1080);
+    struct Row {
+        const char* name;
+        QRect window;
+        QRect placed;
+    };
+    const Row rows[] = {
+        {"inside", {200, 150, 900, 640}, {200, 150, 900, 640}},
+        {"half off the right edge", {1470, 100, 900, 640}, {1470, 100, 900, 640}},
+        {"less than half shows", {1480, 100, 900, 640}, {1020, 100, 900, 640}},
+        {"title bar above the screen", {200, -10, 900, 640}, {200, 0, 900, 640}},
+        {"far off to the left and below", {-30000, 30000, 900, 640}, {0, 440, 900, 640}},
+        {"larger than the screen", {-500, -500, 2500, 1500}, {0, 0, 2500, 1500}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(reachableGeometry(row.window, screen), row.placed);
+    }
+}
+
+// A FIFO or a link to a device where the state file belongs is never opened:
+// the window opens centred at once and closing it replaces nothing.
+TEST_F(SettingsWindowTest, SpecialFileInPlaceOfTheStateFileIsLeftAlone) {
+    std::filesystem::create_directories(stateFile.parent_path());
+    ASSERT_EQ(::mkfifo(stateFile.c_str(), 0600), 0);
+    EXPECT_EQ(readWindowGeometry(stateFile), std::nullopt);
+    {
+        SettingsWindowController controller(services, stateFile);
+        controller.show(SettingsPane::general);
+        EXPECT_EQ(controller.window()->size(), QSize(760, 560));
+        controller.window()->close();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(stateFile)) << "the FIFO became a file";
 }
 
 TEST_F(SettingsWindowTest, ShortcutsPaneIsHandedInAndReplacesTheEmptyPage) {
