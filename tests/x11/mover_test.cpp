@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "desktop_test.h"
@@ -306,6 +307,34 @@ class ExactFrames : public DesktopTest {
         }
     }
 
+    // Whether the window manager is back in its event loop, with every server
+    // grab released (openbox grabs the server while it manages a window, and
+    // stopping it then would stall every client): it answers
+    // _NET_REQUEST_FRAME_EXTENTS for a window nobody mapped from there.
+    bool windowManagerIsIdle() {
+        Connection& c = *clients_;
+        xcb_window_t probe = xcb_generate_id(c.xcb());
+        const std::uint32_t values[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, probe, c.root(), 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          values);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = probe;
+        message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c.xcb(), 0, c.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        c.flush();
+        bool answered = waitUntil(c, [&] {
+            return Property::read(c, probe, c.atoms()._NET_FRAME_EXTENTS).cardinals().has_value();
+        });
+        xcb_destroy_window(c.xcb(), probe);
+        c.flush();
+        return answered;
+    }
+
     std::shared_ptr<MoveChannelMemory> channels_ = std::make_shared<MoveChannelMemory>();
 };
 
@@ -426,12 +455,21 @@ TEST_F(ExactFrames, ALateAnswerIsWaitedForAndChangesNothing) {
             frame = Rect{frame.x + row.shift.x, frame.y + row.shift.y, frame.w + row.shift.w,
                          frame.h + row.shift.h};
         }
+        const std::vector<DiscoveredWindow> records = discovered();
+        std::thread waker;
         if (row.stall) {
+            ASSERT_TRUE(windowManagerIsIdle());
             manager->pause();
-            loop_->schedule(*row.stall, [manager] { manager->resume(); });
+            // From a thread of its own: should the stop catch the window
+            // manager holding a server grab after all, the requests of this
+            // process wait until it goes on.
+            waker = std::thread([manager, stall = *row.stall] {
+                std::this_thread::sleep_for(stall);
+                manager->resume();
+            });
         }
-        expectExact(apply(mover, frames, discovered()), frames);
-        manager->resume();
+        expectExact(apply(mover, frames, records), frames);
+        if (waker.joinable()) waker.join();
         // One late answer is no evidence that the manager ignores the message.
         EXPECT_TRUE(channels_->ignoringMoveResize.empty());
     }
