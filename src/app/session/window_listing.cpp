@@ -56,7 +56,8 @@ std::vector<SkippedWindow> ownWindows(Connection& connection, const DisplayInfo&
 }
 
 json windowJson(const DiscoveredWindow& w) {
-    json window = json(toJson(WindowInfo{w.id, w.frame, w.minSize, w.isResizable, w.isFocused}));
+    json window =
+        json(toJson(WindowInfo{w.id, w.frame, w.minSize, w.isResizable, w.isFocused, w.sizeSteps}));
     window["appID"] = w.bundleID ? json(*w.bundleID) : json(nullptr);
     window["appName"] = w.appName;
     window["pid"] = w.pid ? json(*w.pid) : json(nullptr);
