@@ -641,6 +641,41 @@ TEST_F(ResidentApp, StartPointsLaunchAtLoginAtThisProgram) {
     fs::remove_all(entry.parent_path());
 }
 
+// A FIFO as the launch-at-login entry once held the resident in open()
+// while it started, so it never answered; out-of-range settings went to
+// the planner as they were. Now it starts, says what it found, and leaves
+// the FIFO a FIFO; the arrangement stays on the screen.
+TEST_F(ResidentApp, HostileFilesNeitherBlockTheStartNorReachThePlan) {
+    const fs::path entry = configHome() + "/autostart/tilvar.desktop";
+    const fs::path settings = configHome() + "/tilvar/settings.json";
+    fs::create_directories(entry.parent_path());
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+    std::ofstream(settings) << R"({"gap": 1e300, "outerMargin": -1e300, "masterRatio": 1e300,)"
+                               R"( "maxWindows": -2147483648})";
+
+    ASSERT_NO_FATAL_FAILURE(startResident());
+    ASSERT_TRUE(waitForMessages(1)) << log();
+    const std::string said = log();
+    for (const char* name : {"gap", "outerMargin", "masterRatio", "maxWindows"})
+        EXPECT_NE(said.find(std::string("The setting ") + name + " is "), std::string::npos)
+            << said;
+    EXPECT_NE(said.find(entry.string() + " is not an autostart entry: it is a FIFO"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(entry)));
+
+    const std::vector<xcb_window_t> windows = threeWindows();
+    CliRun run = tilvar({"arrange"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    // maxWindows came in as 2: two windows are placed, the third stays.
+    for (const auto& [window, frame] : framesOf(windows))
+        EXPECT_TRUE(Rect(0, 0, 1920, 1080).contains(frame)) << frame.description();
+    EXPECT_NE(run.out.find("Arranged 2 windows"), std::string::npos) << run.out;
+    fs::remove_all(entry.parent_path());
+    fs::remove_all(settings.parent_path());
+}
+
 // When the X server dies, Qt ends the process before tilvar's own shutdown;
 // the socket file must go all the same. It raced, so a few rounds.
 TEST(ResidentAppServerDeath, SocketFileGoesWithTheProcess) {

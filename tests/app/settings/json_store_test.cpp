@@ -568,13 +568,21 @@ TEST_F(JsonStoreTest, EntriesOfOneObjectFromTwoInstancesAreMerged) {
 // The depth bound no longer costs time quadratic in the number of objects
 // (80,000 "{}" took 1.5 s, a 15 MB file over 15 minutes).
 TEST_F(JsonStoreTest, OpeningTimeGrowsLinearlyWithTheFile) {
+    // The files are written before the clock runs: only reading them counts.
+    auto fileOf = [&](std::size_t n) {
+        const fs::path sized = folder / ("objects-" + std::to_string(n) + ".json");
+        if (fs::exists(sized)) return sized;
+        std::string text = "{\"many\": [";
+        for (std::size_t i = 0; i < n; ++i)
+            text += i ? ",{}" : "{}";
+        writeText(sized, text + "]}");
+        return sized;
+    };
+    for (std::size_t n : {20'000, 80'000})
+        fileOf(n);
     const double factor = testing::growthFactor(
         [&](std::size_t n) {
-            std::string text = "{\"many\": [";
-            for (std::size_t i = 0; i < n; ++i)
-                text += i ? ",{}" : "{}";
-            writeText(file, text + "]}");
-            JsonStore store(file, JsonStore::Access::readOnly);
+            JsonStore store(fileOf(n), JsonStore::Access::readOnly);
             ASSERT_EQ(store.opening().kind, JsonStore::Opening::Kind::loaded);
         },
         20'000);
