@@ -98,11 +98,14 @@ Rect windowFrame(const WindowInfo& w, const Rect& slot, const Rect& area) {
     return fitToSizeSteps(slot, *w.sizeSteps, w.minSize.value_or(Size::zero()), area);
 }
 
-// Half a point of slack: frames become whole pixels at the window system.
-bool isTooSmall(const Rect& frame) {
+// Whether the window would end up smaller than tilvar arranges: its frame,
+// unless its own minimum keeps it larger. Half a point of slack: frames
+// become whole pixels at the window system.
+bool isTooSmall(const Rect& frame, const std::optional<Size>& minimum) {
     constexpr double rounding = 0.5;
-    return frame.w + rounding < kSmallestUsableWindow.w ||
-           frame.h + rounding < kSmallestUsableWindow.h;
+    const Size least = minimum.value_or(Size::zero());
+    return std::max(frame.w, least.w) + rounding < kSmallestUsableWindow.w ||
+           std::max(frame.h, least.h) + rounding < kSmallestUsableWindow.h;
 }
 
 }  // namespace
@@ -184,7 +187,7 @@ LayoutPlan LayoutEngine::framed(const LayoutContext& context, const std::vector<
         const WindowInfo& w = windowIn(placed, best.assignment, s);
         const Rect frame = windowFrame(w, best.solved.frames[s], area);
         plan.frames[w.id] = frame;
-        if (w.isResizable && isTooSmall(frame)) plan.tooSmall.push_back(w.id);
+        if (w.isResizable && isTooSmall(frame, w.minSize)) plan.tooSmall.push_back(w.id);
     }
     std::sort(plan.tooSmall.begin(), plan.tooSmall.end());
     plan.isFeasible = best.solved.feasible;

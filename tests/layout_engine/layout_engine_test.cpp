@@ -265,6 +265,10 @@ TEST(LayoutEngine, ALayoutThatWouldCrushAWindowGivesWay) {
     wideMinimum[0].minSize = Size{1750, 0};  // leaves the other 146 wide beside it
     std::vector<WindowInfo> widerMinimum = spread(2);
     widerMinimum[0].minSize = Size{1850, 0};
+    // Rows 99 high, but neither window would get lower than 120.
+    std::vector<WindowInfo> tallMinimums = spread(2);
+    tallMinimums[0].minSize = Size{0, 120};
+    tallMinimums[1].minSize = Size{0, 120};
     struct Row {
         const char* name;
         Rect area;
@@ -305,6 +309,13 @@ TEST(LayoutEngine, ALayoutThatWouldCrushAWindowGivesWay) {
          {},
          {2}},
         {"none fits, first candidate", strip, widerMinimum, std::nullopt, L::columns, {}, {2}},
+        {"windows whose minimums keep them usable are not crushed",
+         strip,
+         tallMinimums,
+         L::rows,
+         L::rows,
+         {L::columns, L::masterStack, L::rows},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -318,8 +329,14 @@ TEST(LayoutEngine, ALayoutThatWouldCrushAWindowGivesWay) {
         EXPECT_EQ(plan->frames.size() + plan->tooSmall.size(), row.windows.size());
         for (WindowID id : plan->tooSmall)
             EXPECT_EQ(plan->frames.count(id), 0u) << id;
-        for (const auto& [id, frame] : plan->frames)
-            EXPECT_TRUE(usable(frame)) << id << " " << frame.description();
+        for (const WindowInfo& w : row.windows) {
+            if (!plan->frames.count(w.id)) continue;
+            const Rect& frame = plan->frames.at(w.id);
+            const Size least = w.minSize.value_or(Size::zero());
+            EXPECT_TRUE(
+                usable({frame.x, frame.y, std::max(frame.w, least.w), std::max(frame.h, least.h)}))
+                << w.id << " " << frame.description();
+        }
     }
 }
 
@@ -436,8 +453,12 @@ TEST(LayoutEngine, InvariantsOnRandomContexts) {
             const Rect& frame = plan->frames.at(w.id);
             if (w.isResizable) {
                 resizable.push_back(frame);
-                EXPECT_GE(frame.w + 0.5, kSmallestUsableWindow.w) << frame.description();
-                EXPECT_GE(frame.h + 0.5, kSmallestUsableWindow.h) << frame.description();
+                // The window ends at least this large: its frame, or its minimum.
+                const Size least = w.minSize.value_or(Size::zero());
+                EXPECT_GE(std::max(frame.w, least.w) + 0.5, kSmallestUsableWindow.w)
+                    << frame.description();
+                EXPECT_GE(std::max(frame.h, least.h) + 0.5, kSmallestUsableWindow.h)
+                    << frame.description();
             } else {
                 EXPECT_EQ(frame.size(), w.frame.size());
             }

@@ -121,7 +121,8 @@ TEST_F(WindowActionsX11, NextDisplayCarriesTheWindowAcrossAndBack) {
 
 TEST_F(WindowActionsX11, AWindowTooTallForTheHalfIsPushedAboveThePanel) {
     xcb_window_t window = focusedWindow(Size{300, 700});
-    EXPECT_EQ(act(WindowAction::bottomHalf).kind, Outcome::Kind::moved);
+    EXPECT_EQ(act(WindowAction::bottomHalf).kind, Outcome::Kind::atMinimumSize)
+        << "the message says why it is taller than the half";
     const Rect frame = frameOf(window);
     const Rect visible = displayNamed("DP-1").visibleFrame;
     EXPECT_GE(frame.h, 700);

@@ -23,8 +23,11 @@ const char* const kPlanFooter = R"(Request (one per line):
   {"area": Rect, "windows": [Window, ...], "preferences": {...}, "layout": "grid", "rotation": 0}
   Rect    {"x": 0, "y": 0, "w": 1920, "h": 1080}
   Window  {"id": 1, "frame": Rect, "minSize": {"w": 400, "h": 300} or null,
-           "isResizable": true, "isFocused": false}
+           "isResizable": true, "isFocused": false, "sizeSteps": SizeSteps or null}
           only "id" and "frame" are required; ids are unique whole numbers 0 to 4294967295
+  SizeSteps  {"base": Size, "step": Size, "decorations": Size, "minAspect": 0, "maxAspect": 0}
+          the sizes a window takes: base + n x step (a step of 0 is free), the client (the
+          frame less decorations) within the aspects (0: no bound); every key optional
   "preferences"  any of gap, outerPadding {"top","left","bottom","right"}, masterRatio,
                  focusedIsMaster, maxWindows, centeredWidthFraction, ultrawideAspect,
                  portraitAspect, targetCellAspect, minComfortableCell {"w","h"},
@@ -35,7 +38,8 @@ const char* const kPlanFooter = R"(Request (one per line):
 
 Answer (one line per request):
   {"layout": ..., "candidates": [...], "frames": {"<id>": Rect, ...}, "unplaced": [ids],
-   "isFeasible": true}
+   "isFeasible": true}, and "tooSmall": [ids] when no layout gives those windows 160x100
+   (they get no frame)
   null when there is nothing to place or the area minus outerPadding is empty
   {"error": "line N: ..."} for a line that cannot be planned; the other lines still are,
   and the exit status is then 1

@@ -24,13 +24,14 @@ const char* const kSimulateFooter = R"(Commands (one per line):
       Window   {"id": 1, "display": "DP-1", "frame": Rect, "appName": "Editor",
                 "minSize": Size, "isResizable": true, "reportsMinSize": false,
                 "frozen": false, "gone": false, "bundleID": "org.example.Editor",
-                "title": ""}
+                "title": "", "sizeSteps": SizeSteps as in `tilvar plan`}
                only id, display, frame and appName are required. minSize is the true
                minimum the window enforces (a smaller target comes back larger); it is told
                to tilvar only with reportsMinSize. A window that is not resizable only moves;
                a frozen one ignores moves; a gone one is listed but cannot be moved or read.
-  {"update": {"id": 1, ...}}      changes the given fields of one window (null clears minSize
-                                  or bundleID): a user drag, a window closing
+               A window with sizeSteps rounds its size down to them, as terminals do.
+  {"update": {"id": 1, ...}}      changes the given fields of one window (null clears minSize,
+                                  sizeSteps or bundleID): a user drag, a window closing
   {"settings": {"preferences": {...}, "cycleInterval": 2, "undoLimit": 20,
                 "preferredPrimaryApps": [bundle ids], "preferredLayouts": {"DP-1#3": "grid"}}}
                                   any subset; preferences as in `tilvar plan`, over the current
