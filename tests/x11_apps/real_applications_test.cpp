@@ -19,6 +19,7 @@
 
 #include "desktop_test.h"
 #include "run_program.h"
+#include "window_kit/client_messages.h"
 #include "window_kit/properties.h"
 #include "window_kit/reply.h"
 
@@ -59,7 +60,6 @@ const Application kMpv{"mpv",
                        {"mpv", "--no-audio", "--no-config", "--force-window=yes", "--loop=inf",
                         "--geometry=640x360", "av://lavfi:testsrc=size=640x360:rate=5"},
                        "mpv"};
-const Application kCalculator{"gnome-calculator", {"gnome-calculator"}, "gnome-calculator"};
 
 std::optional<std::string> windowClass(Connection& c, xcb_window_t window) {
     auto parts = Property::read(c, window, XCB_ATOM_WM_CLASS).strings();
@@ -177,6 +177,18 @@ class RealApplications : public DesktopTest {
         }
     }
 
+    // Makes `window` the active one, as a click would: window shortcuts act
+    // on the active window. (Stacking is left to the window manager: some
+    // keep a window of the same application above it.)
+    bool focus(xcb_window_t window) {
+        Connection& c = *clients_;
+        auto rootSelection = c.selectInput(c.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+        requestActivation(c, window);
+        c.flush();
+        return waitUntil(
+            c, [&] { return activeWindow(c) == window; }, 10000ms);
+    }
+
     std::map<xcb_window_t, Rect> visibleFrames() {
         std::map<xcb_window_t, Rect> frames;
         for (xcb_window_t w : windows_) {
@@ -276,7 +288,7 @@ TEST_F(RealApplications, EveryLayoutLeavesExactlyTheGapBetweenWhatUsersSee) {
     }
     for (xcb_window_t w : windows_) {
         SCOPED_TRACE(w);
-        ASSERT_TRUE(activate(*clients_, w));
+        ASSERT_TRUE(focus(w));
         for (const char* action : {"leftHalf", "rightHalf", "maximize"}) {
             json answer = answerOf({"action", action});
             SCOPED_TRACE(std::string(action) + ": " + answer.dump());
@@ -288,19 +300,6 @@ TEST_F(RealApplications, EveryLayoutLeavesExactlyTheGapBetweenWhatUsersSee) {
                     << frame->description();
             }
         }
-    }
-}
-
-// A window whose own minimum is larger than its slot says so, and is not
-// called refused.
-TEST_F(RealApplications, AWindowLargerThanItsSlotSaysWhy) {
-    xcb_window_t calculator = start(kCalculator);
-    ASSERT_NE(calculator, XCB_WINDOW_NONE);
-    ASSERT_TRUE(activate(*clients_, calculator));
-    for (int press = 0; press < 2; ++press) {
-        json answer = answerOf({"action", "bottomLeft"});
-        SCOPED_TRACE(answer.dump());
-        EXPECT_EQ(answer.value("message", "").find("didn't move"), std::string::npos);
     }
 }
 

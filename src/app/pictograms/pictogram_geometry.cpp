@@ -8,15 +8,16 @@ namespace tilvar::pictogram {
 namespace {
 
 // The planner's screen: 16:10, so a slot's unit rectangle is its frame
-// divided by these sides.
-constexpr double kScreenWidth = 1.6;
-constexpr double kScreenHeight = 1.0;
+// divided by these sides. Large, so that no slot of up to a dozen windows
+// comes out below the size the planner gives a window at least.
+constexpr double kScreenWidth = 16000;
+constexpr double kScreenHeight = 10000;
 
 LayoutContext pictogramContext(int windowCount) {
     const Rect screen{0, 0, kScreenWidth, kScreenHeight};
     LayoutContext context;
     context.area = screen;
-    context.preferences.gap = 0.07;
+    context.preferences.gap = 0.07 * kScreenHeight;
     context.preferences.outerPadding = Insets::zero();
     const int n = std::max(windowCount, 1);
     for (int i = 1; i <= n; ++i) {
