@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,29 @@ class DesktopStateTest : public DesktopTest {
     // Waits until the kept displays match the server's and asking costs no
     // more than the monitors' check, both at once: some window managers
     // (awesome) add their own bars a little after a monitor comes.
-    void expectCurrent(DesktopState& state, const char* step) {
+    // `shows` says what the server's displays come to after the step.
+    void expectCurrent(DesktopState& state, const char* step,
+                       const std::function<bool(const std::vector<DisplayInfo>&)>& shows) {
         SCOPED_TRACE(step);
         clients_->flush();
         EXPECT_TRUE(runUntil([&] {
             syncKit();
-            return requestsOf([&] { state.displays(); }) == quiet() && state.displays() == fresh();
+            std::vector<DisplayInfo> now = fresh();
+            if (shows(now) && requestsOf([&] { state.displays(); }) == quiet() &&
+                state.displays() == now) {
+                return true;
+            }
+            // The other connection's changes wake nothing here: look again soon.
+            loop_->schedule(10ms, [] {});
+            return false;
         }));
+    }
+
+    // The left edge of DP-2's visible frame is `x`.
+    static auto leftEdgeAt(double x) {
+        return [x](const std::vector<DisplayInfo>& displays) {
+            return displays.size() == 2 && displays[1].visibleFrame.minX() == x;
+        };
     }
 
     // A dock as panels make one, not waited for: i3 and herbstluftwm frame
@@ -79,45 +96,41 @@ TEST_F(DesktopStateTest, FollowsDocksAsTheyComeChangeAndGo) {
     DesktopState state(*kit_, *loop_, DesktopState::Watch::everything);
     ASSERT_EQ(state.displays(), fresh());
     ASSERT_EQ(Displays::all(*kit_), state.displays());
-    expectCurrent(state, "at the start");
+    expectCurrent(state, "at the start", leftEdgeAt(1920));
 
     // A dock along the left edge of the right monitor: framed by i3, a root
     // child elsewhere.
     xcb_window_t window = mapDock({1968, 0, 0, 0, 0, 1079, 0, 0, 0, 0, 0, 0});
-    expectCurrent(state, "a dock mapped");
-    auto displays = state.displays();
-    ASSERT_EQ(displays.size(), 2u);
-    EXPECT_EQ(displays[1].visibleFrame.minX(), 1968);
+    expectCurrent(state, "a dock mapped", leftEdgeAt(1968));
 
     setStrut(window, {1940, 0, 0, 0, 0, 1079, 0, 0, 0, 0, 0, 0});
-    expectCurrent(state, "its strut narrowed");
-    EXPECT_EQ(state.displays()[1].visibleFrame.minX(), 1940);
+    expectCurrent(state, "its strut narrowed", leftEdgeAt(1940));
 
     xcb_unmap_window(clients_->xcb(), window);
-    expectCurrent(state, "unmapped");
-    EXPECT_EQ(state.displays()[1].visibleFrame.minX(), 1920);
+    expectCurrent(state, "unmapped", leftEdgeAt(1920));
 
     xcb_map_window(clients_->xcb(), window);
-    expectCurrent(state, "mapped again");
+    expectCurrent(state, "mapped again", leftEdgeAt(1940));
 
     xcb_destroy_window(clients_->xcb(), window);
-    expectCurrent(state, "destroyed");
-    EXPECT_EQ(state.displays()[1].visibleFrame.minX(), 1920);
+    expectCurrent(state, "destroyed", leftEdgeAt(1920));
 }
 
 TEST_F(DesktopStateTest, StrutSetAfterMappingCounts) {
     DesktopState state(*kit_, *loop_, DesktopState::Watch::everything);
     WindowRecipe plain = windowAt("later a panel", {200, 200, 300, 200});
     xcb_window_t window = create(plain);
-    expectCurrent(state, "a plain window");
+    expectCurrent(state, "a plain window", leftEdgeAt(1920));
     setStrut(window, {0, 0, 50, 0, 0, 0, 0, 0, 1920, 3839, 0, 0});
-    expectCurrent(state, "it reserves the top");
+    expectCurrent(state, "it reserves the top", [](const std::vector<DisplayInfo>& displays) {
+        return displays.size() == 2 && displays[1].visibleFrame.minY() == 50;
+    });
 }
 
 TEST_F(DesktopStateTest, MovingWindowsCostsNoReading) {
     DesktopState state(*kit_, *loop_, DesktopState::Watch::everything);
     xcb_window_t window = create(windowAt("mover", {100, 100, 300, 200}));
-    expectCurrent(state, "a window");
+    expectCurrent(state, "a window", leftEdgeAt(1920));
     const std::uint32_t position[] = {400, 300};
     xcb_configure_window(clients_->xcb(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
                          position);
@@ -141,11 +154,13 @@ TEST_F(DesktopStateTest, SeesMonitorsSetAndDeleted) {
     monitor.width_in_millimeters = 160;
     monitor.height_in_millimeters = 100;
     xcb_randr_set_monitor(clients_->xcb(), clients_->root(), &monitor);
-    expectCurrent(state, "a monitor set");
-    EXPECT_EQ(state.displays().size(), before + 1);
+    expectCurrent(state, "a monitor set", [&](const std::vector<DisplayInfo>& displays) {
+        return displays.size() == before + 1;
+    });
     xcb_randr_delete_monitor(clients_->xcb(), clients_->root(), monitor.name);
-    expectCurrent(state, "deleted");
-    EXPECT_EQ(state.displays().size(), before);
+    expectCurrent(state, "deleted", [&](const std::vector<DisplayInfo>& displays) {
+        return displays.size() == before;
+    });
 }
 
 }  // namespace
