@@ -23,6 +23,7 @@
 #include "app/x11/x11_backend.h"
 #include "bench_windows.h"
 #include "window_kit/connection.h"
+#include "window_kit/desktop_state.h"
 #include "window_kit/displays.h"
 #include "window_kit/poll_loop.h"
 #include "window_kit/properties.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     PollLoop loop(*kit);
+    // As the resident app keeps them: the displays from memory.
+    DesktopState desktop(*kit, loop, DesktopState::Watch::everything);
     X11Backend backend(*kit, loop);
     const auto displays = Displays::all(*kit);
     if (displays.empty()) return 1;
@@ -158,6 +161,9 @@ int main(int argc, char** argv) {
         snapshot = backend.snapshot(display, std::nullopt);
         discovery.push_back(milliseconds(Clock::now() - start));
     }
+    const unsigned first = xcb_no_operation(kit->xcb()).sequence;
+    snapshot = backend.snapshot(display, std::nullopt);
+    const unsigned requests = xcb_no_operation(kit->xcb()).sequence - first - 1;
     if (int(snapshot.windows.size()) != options.windows) {
         std::fprintf(stderr, "x11_bench: discovery found %zu windows, expected %d\n",
                      snapshot.windows.size(), options.windows);
@@ -189,8 +195,10 @@ int main(int argc, char** argv) {
             std::free(event);
     }
 
-    std::printf("discovery of %d windows: median %.2f ms, 90th percentile %.2f ms (%d runs)\n",
-                options.windows, median(discovery), percentile(discovery, 0.9), options.runs);
+    std::printf(
+        "discovery of %d windows: median %.2f ms, 90th percentile %.2f ms (%d runs, %u requests "
+        "each)\n",
+        options.windows, median(discovery), percentile(discovery, 0.9), options.runs, requests);
     std::printf(
         "apply + read-back of %zu windows: median %.2f ms, 90th percentile %.2f ms (%d runs, "
         "%d frames off by more than 2 pixels)\n",

@@ -3,7 +3,8 @@
 // The displays of the X screen: RandR 1.5 monitors (active ones, the primary
 // first, then the server's order), each with the part its panels leave free.
 // Without RandR monitors the root window is the one display. Every call
-// reads the server afresh.
+// reads the server afresh, unless a DesktopState keeps them for the
+// connection.
 
 #include <optional>
 #include <vector>

@@ -137,6 +137,16 @@ std::vector<AppNames::FolderStamp> AppNames::stamps() const {
 }
 
 void AppNames::refreshIfChanged() {
+    if (watch_.available()) {
+        if (loaded_ && !watch_.changed()) return;
+        // Watched before reading: a change meanwhile is read next time.
+        std::vector<fs::path> folders;
+        for (const fs::path& data : dataFolders_)
+            folders.push_back(data / "applications");
+        watch_.watch(folders);
+        load();
+        return;
+    }
     auto now = stamps();
     if (loaded_ && now == loadedStamps_) return;
     loadedStamps_ = std::move(now);

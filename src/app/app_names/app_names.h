@@ -5,7 +5,8 @@
 // class part of WM_CLASS) matches the entry whose StartupWMClass is the id
 // (exactly, else letter case aside), else the entry whose file id, or the
 // file id's last dotted part ("org.kde.dolphin"), is the id letter case aside. The entries
-// are read once and again whenever one of those folders changes.
+// are read once and again after one of those folders changed (inotify tells,
+// so a lookup costs no walk through them).
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/app_names/desktop_entry.h"
+#include "app/app_names/folder_watch.h"
 
 namespace tilvar {
 
@@ -54,6 +56,8 @@ class AppNames {
 
     std::vector<std::filesystem::path> dataFolders_;
     std::vector<std::string> locales_;
+    // Without inotify, the folders' modification times are compared instead.
+    FolderWatch watch_;
     std::vector<FolderStamp> loadedStamps_;
     bool loaded_ = false;
     // Entries by file id, the first folder's winning; and the lookups.

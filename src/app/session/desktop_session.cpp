@@ -45,6 +45,8 @@ std::unique_ptr<GlobalShortcuts> grabsIf(bool grabKeys, Connection& connection,
 
 DesktopSession::DesktopSession(Connection& connection, Options options)
     : connection_(connection),
+      displays_(connection, options.scheduler,
+                options.resident ? DesktopState::Watch::everything : DesktopState::Watch::rootOnly),
       appNames_(environmentAppNames()),
       // Only the resident app owns the file (and moves a corrupt one aside);
       // a command run once leaves it as it found it.

@@ -19,6 +19,7 @@
 #include "app/x11/x11_backend.h"
 #include "app/x11/x11_delegate_desktop.h"
 #include "app/x11/x11_window_action_system.h"
+#include "window_kit/desktop_state.h"
 
 namespace tilvar {
 
@@ -61,6 +62,8 @@ class DesktopSession {
 
   private:
     Connection& connection_;
+    // The displays from memory for everything below.
+    DesktopState displays_;
     WindowDiscovery::AppNameLookup appNames_;
     JsonStore store_;
     Settings settings_;

@@ -94,6 +94,20 @@ TEST_F(AppNamesTest, ReadsAgainWhenAFolderChanges) {
     EXPECT_EQ(lookup.displayName("Newapp"), std::nullopt);
 }
 
+// Changes a folder's time does not show: an entry edited in place, and one
+// in a subfolder made after the entries were first read.
+TEST_F(AppNamesTest, ReadsAgainAfterEditsInPlaceAndInNewSubfolders) {
+    AppNames lookup = names();
+    ASSERT_EQ(lookup.displayName("XTerm"), "XTerm");
+    writeText(system_ / "applications/xterm.desktop", entry("Terminal"));
+    EXPECT_EQ(lookup.displayName("XTerm"), "Terminal");
+
+    fs::create_directories(user_ / "applications/tools");
+    EXPECT_EQ(lookup.displayName("tools-later"), std::nullopt);
+    writeText(user_ / "applications/tools/later.desktop", entry("Later"));
+    EXPECT_EQ(lookup.displayName("tools-later"), "Later");
+}
+
 TEST_F(AppNamesTest, FoldersFromTheEnvironment) {
     ::setenv("XDG_DATA_HOME", user_.c_str(), 1);
     ::setenv("XDG_DATA_DIRS", ("relative/ignored:" + system_.string()).c_str(), 1);
