@@ -729,6 +729,13 @@ std::vector<Rect> menuWindowsOf(Connection& c, pid_t pid) {
                            attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
         if (!popup) continue;
+        // The confirmation overlay is ours and override-redirect too (a first
+        // start shows it for the taken shortcuts): a tooltip, not a menu.
+        auto types = Property::read(c, window, c.atoms()._NET_WM_WINDOW_TYPE).atoms();
+        if (types && std::find(types->begin(), types->end(),
+                               atom(c, "_NET_WM_WINDOW_TYPE_TOOLTIP")) != types->end()) {
+            continue;
+        }
         auto owner = xcb_get_property_reply(
             c.xcb(),
             xcb_get_property(c.xcb(), 0, window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
