@@ -30,11 +30,7 @@ class DesktopStateTest : public DesktopTest {
     // Requests sent by `action`, counted by the sequence numbers of two no-ops.
     template <typename Action>
     unsigned requestsOf(Action action) {
-        unsigned before = xcb_no_operation(kit_->xcb()).sequence;
-        action();
-        unsigned after = xcb_no_operation(kit_->xcb()).sequence;
-        kit_->flush();
-        return after - before - 1;
+        return requestsSentBy(*kit_, action);
     }
 
     // What asking costs once the changes the server reported are read.

@@ -30,11 +30,7 @@ class RequestBudget : public DesktopTest {
 
     template <typename Action>
     unsigned requestsOf(Action action) {
-        unsigned before = xcb_no_operation(kit_->xcb()).sequence;
-        action();
-        unsigned after = xcb_no_operation(kit_->xcb()).sequence;
-        kit_->flush();
-        return after - before - 1;
+        return requestsSentBy(*kit_, action);
     }
 
     // A 3 x 3 grid of `area`, one cell per window, shifted by `inset` so

@@ -67,18 +67,6 @@ std::optional<std::string> windowClass(Connection& c, xcb_window_t window) {
     return (*parts)[1];
 }
 
-// What the user sees of the window: the outer frame without the shadow a
-// client-side-decorated window draws around itself.
-std::optional<Rect> visibleFrameOf(Connection& c, xcb_window_t window) {
-    auto outer = outerFrameOf(c, window);
-    if (!outer) return std::nullopt;
-    auto shadow = Property::read(c, window, atom(c, "_GTK_FRAME_EXTENTS")).cardinals();
-    if (!shadow || shadow->size() != 4) return outer;
-    const double left = (*shadow)[0], right = (*shadow)[1], top = (*shadow)[2],
-                 bottom = (*shadow)[3];
-    return Rect{outer->x + left, outer->y + top, outer->w - left - right, outer->h - top - bottom};
-}
-
 Rect rectFrom(const json& j) {
     return Rect{j.at("x").get<double>(), j.at("y").get<double>(), j.at("w").get<double>(),
                 j.at("h").get<double>()};

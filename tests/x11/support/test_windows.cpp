@@ -335,6 +335,14 @@ std::optional<Rect> visibleFrameOf(Connection& c, xcb_window_t window) {
     return Rect{outer->x + e[0], outer->y + e[2], outer->w - e[0] - e[1], outer->h - e[2] - e[3]};
 }
 
+unsigned requestsSentBy(Connection& connection, const std::function<void()>& action) {
+    unsigned before = xcb_no_operation(connection.xcb()).sequence;
+    action();
+    unsigned after = xcb_no_operation(connection.xcb()).sequence;
+    connection.flush();
+    return after - before - 1;
+}
+
 std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& c,
                                        const std::string& title, const std::string& geometry,
                                        ChildProcess** process) {

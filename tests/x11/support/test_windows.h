@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ std::optional<Rect> outerFrameOf(Connection& connection, xcb_window_t window);
 // The same without the client's own shadow (_GTK_FRAME_EXTENTS): what the
 // user sees.
 std::optional<Rect> visibleFrameOf(Connection& connection, xcb_window_t window);
+
+// How many requests `action` sends on `connection`, counted exactly by the
+// sequence numbers of two no-ops around it.
+unsigned requestsSentBy(Connection& connection, const std::function<void()>& action);
 
 // Starts an xterm and waits until it is managed; returns its client window.
 std::optional<xcb_window_t> startXterm(VirtualDesktop& desktop, Connection& connection,
